@@ -1,0 +1,276 @@
+#pragma once
+// The main window: the five pages, the menu, the bottom bar and the status
+// hint. Each page's controls and handlers are declared here; the handlers are
+// defined in the folder of their subsystem (split/, join/, text/, help/) and
+// stay thin glue over logic that is tested on its own.
+#include "platform/dialogservice.h"
+#include "platform/filestream.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class QFrame;
+
+namespace corvane {
+class PixelProgressBar;
+class LargeTextView;
+class EditorView;
+class TextDocument;
+} // namespace corvane
+
+class TForm3;
+class TForm5;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(corvane::DialogService &dialogs, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    corvane::DialogService &dialogs() { return dialogs_; }
+    // The other windows created at start-up.
+    void setHelpWindow(TForm3 *form) { Form3 = form; }
+    void setBusyDialog(TForm5 *form) { Form5 = form; }
+
+    // The status bar's simple text.
+    QString statusText() const;
+    // The exit guard consulted by the close command; the manual split page
+    // installs its own at creation. Until one is set the answer is yes.
+    bool exitGuardAllows();
+    void setExitGuard(std::function<bool()> guard) { exitGuard_ = std::move(guard); }
+
+    // ---- Application shell ----
+    void FormCreate();
+    void FormShow();
+    void PageControl1Change();
+    void Autosplit1Click();
+    void AutoMerge1Click();
+    void ManualSplitPoints1Click();
+    void JoinAnyFiles1Click();
+    void ManualJoinTextFiles1Click();
+    void BitBtn5Click();
+
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet2 = nullptr; // 0 Auto-split
+    QWidget *TabSheet5 = nullptr; // 1 Auto merge
+    QWidget *TabSheet1 = nullptr; // 2 Manual split
+    QWidget *TabSheet3 = nullptr; // 3 Join any
+    QWidget *TabSheet4 = nullptr; // 4 Manual join
+    QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QPushButton *BitBtn5 = nullptr; // Close
+    QPushButton *BitBtn6 = nullptr; // Help
+    QPushButton *BitBtn7 = nullptr; // About
+    QLabel *StatusBar1 = nullptr;
+    QMenu *File1 = nullptr;
+    QAction *Autosplit1 = nullptr;
+    QAction *AutoMerge1 = nullptr;
+    QAction *ManualSplitPoints1 = nullptr;
+    QAction *JoinAnyFiles1 = nullptr;
+    QAction *ManualJoinTextFiles1 = nullptr;
+    QAction *Exit1 = nullptr;
+    QMenu *Help1 = nullptr;
+    QAction *HelpOnline1 = nullptr;
+    QAction *About1 = nullptr;
+
+    corvane::FileDialog OpenDialog1, OpenDialog2, OpenDialog3, OpenDialog4, OpenDialog5;
+    corvane::FileDialog SaveDialog1, SaveDialog2, SaveDialog3;
+
+    TForm3 *Form3 = nullptr;
+    TForm5 *Form5 = nullptr;
+
+    // ---- Help and About (help/) ----
+    void BitBtn6Click();
+    void BitBtn7Click();
+
+    // ---- Auto-split page (split/) ----
+    void buildAutoSplitPage();
+    void BitBtn3Click();
+    void BitBtn41Click();
+    void InBytesChange();
+    void BitBtn31Click();
+    void BitBtn32Click();
+    void BitBtn33Click();
+    void BitBtn34Click();
+    void BitBtn35Click();
+    void BitBtn4Click();
+    void SplitFile(const QString &sourcePath, int32_t partSize);
+
+    QWidget *Panel9 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QLabel *Label15 = nullptr;
+    QWidget *Panel10 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *InBytes = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *BitBtn31 = nullptr;
+    QPushButton *BitBtn32 = nullptr;
+    QPushButton *BitBtn33 = nullptr;
+    QPushButton *BitBtn34 = nullptr;
+    QPushButton *BitBtn35 = nullptr;
+    QWidget *Panel11 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+    QLabel *Label22 = nullptr;
+    QLineEdit *Edit8 = nullptr;
+    QPushButton *BitBtn41 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label5 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    corvane::PixelProgressBar *ProgressBar3 = nullptr;
+
+    // ---- Auto-merge page (join/) ----
+    void buildAutoMergePage();
+    void BitBtn26Click();
+    void LoadFiles();
+    void Edit5Change();
+    void BitBtn36Click();
+    void BitBtn27Click();
+
+    QWidget *Panel12 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *Edit4 = nullptr;
+    QPushButton *BitBtn26 = nullptr;
+    QLabel *Label11 = nullptr;
+    QListWidget *ListBox2 = nullptr;
+    QWidget *Panel13 = nullptr;
+    QLabel *Label12 = nullptr;
+    QLineEdit *Edit5 = nullptr;
+    QPushButton *BitBtn27 = nullptr;
+    corvane::PixelProgressBar *ProgressBar2 = nullptr;
+    QPushButton *BitBtn36 = nullptr;
+
+    // ---- Join-any page (join/) ----
+    void buildJoinAnyPage();
+    void BitBtn19Click();
+    void BitBtn25Click();
+    void BitBtn24Click();
+    void BitBtn23Click();
+    void BitBtn22Click();
+    void BitBtn21Click();
+    void Edit3Change();
+    void BitBtn38Click();
+    void BitBtn20Click();
+
+    QWidget *Panel14 = nullptr;
+    QPushButton *BitBtn19 = nullptr;
+    QPushButton *BitBtn25 = nullptr;
+    QPushButton *BitBtn24 = nullptr;
+    QPushButton *BitBtn23 = nullptr;
+    QPushButton *BitBtn22 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QWidget *Panel15 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QPushButton *BitBtn21 = nullptr;
+    QPushButton *BitBtn20 = nullptr;
+    QPushButton *BitBtn38 = nullptr;
+    corvane::PixelProgressBar *ProgressBar1 = nullptr;
+
+    // ---- Text views (text/) ----
+    // Creates SynEdit1, SynEdit3 and SynEdit4; sets NoSourceLoaded.
+    void createTextViews();
+
+    // ---- Manual split page (text/) ----
+    void buildManualSplitPage();
+    void BitBtn1Click();
+    void selclick(QObject *Sender);
+    void SynEdit1KeyUp();
+    void Scrolldown1001Click(QObject *Sender);
+    void BitBtn13Click(QObject *Sender);
+    void Edit2Click();
+    void BitBtn8Click();
+    void BitBtn17Click();
+    void BitBtn18Click();
+    void CheckBox1Click();
+    void BitBtn2Click();
+    void SplitFile2(const QString &sourcePath, int64_t count, int64_t offset);
+    // The exit guard: may the program close now?
+    bool manualSplitExitGuard();
+
+    bool NoSourceLoaded = true;
+    bool SplitStarted = false;
+    int64_t SplitOffset = 0;
+    int32_t PartCounter = 0;
+    QString SourceExt;
+
+    QWidget *Panel5 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QPushButton *BitBtn9 = nullptr;
+    QPushButton *BitBtn10 = nullptr;
+    QPushButton *BitBtn11 = nullptr;
+    QPushButton *BitBtn12 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QPushButton *BitBtn8 = nullptr;
+    QPushButton *BitBtn13 = nullptr;
+    QPushButton *BitBtn14 = nullptr;
+    QPushButton *BitBtn15 = nullptr;
+    QPushButton *BitBtn16 = nullptr;
+    QPushButton *BitBtn17 = nullptr;
+    QPushButton *BitBtn18 = nullptr;
+    QFrame *Original_Code = nullptr;
+    corvane::LargeTextView *SynEdit1 = nullptr;
+    QWidget *Panel4 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+
+    // ---- Manual join page (text/) ----
+    void buildManualJoinPage();
+    void BitBtn28Click();
+    void BitBtn30Click();
+    void BitBtn29Click();
+    void CheckBox3Click();
+
+    QWidget *Panel6 = nullptr;
+    QPushButton *BitBtn30 = nullptr;
+    QPushButton *BitBtn28 = nullptr;
+    QCheckBox *CheckBox3 = nullptr;
+    QFrame *Panel7 = nullptr;
+    QWidget *Panel8 = nullptr;
+    QPushButton *BitBtn29 = nullptr;
+    corvane::EditorView *SynEdit3 = nullptr;
+    corvane::TextDocument *SynEdit4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+    // Connects a signal to a handler behind the failure-report boundary.
+    template <class Sender, class Signal, class Handler>
+    void on(Sender *sender, Signal signal, Handler handler);
+    // Runs a handler behind the failure-report boundary.
+    void guarded(const std::function<void()> &handler);
+
+private:
+    void buildShell();
+    void buildMenu();
+    void selectPage(int index);
+
+    corvane::DialogService &dialogs_;
+    bool shownOnce_ = false;
+    std::function<bool()> exitGuard_;
+};
+
+template <class Sender, class Signal, class Handler>
+void TForm1::on(Sender *sender, Signal signal, Handler handler)
+{
+    QObject::connect(sender, signal, this, [this, handler](auto &&...) { guarded([this, handler] { std::invoke(handler, this); }); });
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Set up, build and run Corvane on Debian.
+#   bash build.sh run    install what is missing, build in Release, start the program
+#   bash build.sh test   install what is missing, build, run every test through CTest
+# Both can be run again at any time; they only install and rebuild what is missing.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+command="${1:-}"
+build_dir="${CORVANE_BUILD_DIR:-build}"
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev libqscintilla2-qt6-dev libgl-dev libgtest-dev libgmock-dev
+          desktop-file-utils)
+
+say() { printf 'corvane: %s\n' "$*"; }
+die() { say "$*" >&2; exit 1; }
+
+case "$command" in
+  run|test) ;;
+  *) die "usage: bash build.sh run | bash build.sh test" ;;
+esac
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  command -v apt-get >/dev/null || die "apt-get not found: this script sets up Debian; install ${missing[*]} by hand"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || die "missing packages (${missing[*]}) and no sudo: run this script as root"
+    sudo=(sudo)
+  fi
+  say "installing ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq || die "apt-get update failed: check the network and the package sources"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" \
+    || die "could not install ${missing[*]}"
+}
+
+build() {
+  local type="$1"; shift
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null \
+    || die "configuring failed (see the messages above)"
+  cmake --build "$build_dir" -j "$(nproc)" || die "the build failed (see the messages above)"
+}
+
+install_missing
+
+if [ "$command" = run ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    die "no display: Corvane is a desktop program and DISPLAY / WAYLAND_DISPLAY are not set.
+  Start it from a desktop session, or on a machine without one run it on a virtual display:
+    apt-get install xvfb && xvfb-run -a bash build.sh run"
+  fi
+  build Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
+  say "starting $build_dir/corvane"
+  exec "$build_dir/corvane"
+fi
+
+build "${CORVANE_BUILD_TYPE:-Release}" -DCORVANE_TESTS=ON ${CORVANE_CMAKE_ARGS:-}
+cd "$build_dir"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

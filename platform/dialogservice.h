@@ -1,0 +1,67 @@
+#pragma once
+// The one way the program talks to the user through dialogs: the five message
+// forms, the failure report, file and folder choosers, the file manager and
+// modal windows. The program uses the Qt implementation; tests script answers
+// and read back what was shown.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QObject;
+
+namespace corvane {
+
+enum class MessageForm { Plain, Confirmation, Warning, Error, Information };
+
+enum class Answer { Ok, Yes, No };
+
+// Caption of each form: the application title for a plain message.
+QString captionOf(MessageForm form);
+inline const QString &applicationTitle()
+{
+    static const QString title = QStringLiteral("Corvane");
+    return title;
+}
+
+// The failure report's text: a full stop is appended when the last character
+// sorts after ".".
+QString failureReportText(const QString &message);
+
+// What a file dialog shows and, after it ran, what the user chose. One object
+// per dialog of the window, so a dialog remembers its last name and folder.
+struct FileDialog {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString filter;          // "All Files (*.*)|*.*" style, empty for none
+    QString initialDir;
+    QString fileName;        // in: proposed name; out: the (first) chosen file
+    QStringList files;       // out: every chosen file, in the dialog's order
+    bool allowMultiSelect = false;
+    bool overwritePrompt = false; // save: ask before an existing file is chosen
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    virtual Answer message(MessageForm form, const QString &text) = 0;
+    // Shows the failure report for an error that ended a handler.
+    virtual void failureReport(const QString &errorText) = 0;
+    // Runs the dialog; true when the user confirmed a choice (then
+    // dialog.fileName and dialog.files hold it).
+    virtual bool execute(FileDialog &dialog) = 0;
+    // The system's folder chooser; the chosen folder without a trailing
+    // separator (except the root), or nothing when cancelled.
+    virtual std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) = 0;
+    // Shows a folder in the user's file manager.
+    virtual void openFolder(const QString &folder) = 0;
+    // Shows a window modally and returns its result when it closes.
+    virtual int execModal(QObject &window) = 0;
+
+    // Only "Yes" counts as yes.
+    bool confirm(const QString &text) { return message(MessageForm::Confirmation, text) == Answer::Yes; }
+    bool warn(const QString &text) { return message(MessageForm::Warning, text) == Answer::Yes; }
+    void plain(const QString &text) { message(MessageForm::Plain, text); }
+};
+
+} // namespace corvane

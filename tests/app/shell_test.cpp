@@ -1,0 +1,196 @@
+#include "app/Unit1.h"
+#include "app/pagehints.h"
+#include "app/windowsizing.h"
+#include "help/Unit3.h"
+#include "help/about.h"
+#include "support/scripted_dialogs.h"
+
+#include "platform/pixelprogressbar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+struct Shell : ::testing::Test {
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
+    TForm3 *help = new TForm3(form.get());
+
+    void SetUp() override
+    {
+        form->setHelpWindow(help);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+};
+
+const QString kHints[] = {
+    " Auto-split -- Select the file that will be splitted and specify the number of bytes... ",
+    "To Join Files Produced with Auto-Split Function... ",
+    "Manual Split: Select the split-point and click \"Cut and Save\" Button",
+    " Join Any Files -- merge any selected files into one single file... ",
+    " Manual Join -- manually join text files ... ",
+};
+
+} // namespace
+
+TEST(WindowSizing, SmallScreensGetTheWorkAreaLessAMarginOthersAFixedSize)
+{
+    const struct {
+        QSize screen;
+        QRect work;
+        QSize size;
+        std::optional<QPoint> at;
+    } cases[] = {
+        {{1024, 600}, {0, 0, 1024, 570}, {1014, 560}, QPoint(5, 5)},
+        {{800, 480}, {40, 0, 760, 480}, {750, 470}, QPoint(45, 5)},
+        {{1024, 768}, {0, 0, 1024, 738}, {924, 600}, std::nullopt},
+        {{1280, 600}, {0, 0, 1280, 570}, {924, 600}, std::nullopt},
+        {{1920, 1080}, {0, 0, 1920, 1050}, {924, 600}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const WindowPlacement p = initialPlacement(c.screen, c.work);
+        EXPECT_EQ(p.outerSize, c.size) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_EQ(p.topLeft, c.at) << c.screen.width() << "x" << c.screen.height();
+    }
+}
+
+TEST(PageHints, ExactToTheBlankAndEmptyForOtherIndexes)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pageHint(i), kHints[i]);
+    EXPECT_EQ(pageHint(-1), "");
+    EXPECT_EQ(pageHint(5), "");
+}
+
+TEST_F(Shell, OpensOnTheFirstPageWithItsHintAndTheFixedCaptions)
+{
+    EXPECT_EQ(form->windowTitle(), "Maltrove Corvane Pro");
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form->statusText(), kHints[0]);
+    const QStringList tabs{"Auto-split on specified byte", "Auto Merge Files", "Manual Split Point",
+                           "Join (Any Files)", "Manual - Join (text files)"};
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(form->PageControl1->tabText(i), tabs[i]);
+    EXPECT_EQ(form->PageControl1->widget(0), form->TabSheet2);
+    EXPECT_EQ(form->PageControl1->widget(4), form->TabSheet4);
+    // The bars were shown once for their width and are hidden again.
+    EXPECT_TRUE(form->ProgressBar1->isHidden());
+    EXPECT_TRUE(form->ProgressBar3->isHidden());
+}
+
+TEST_F(Shell, MenuCaptionsInOrder)
+{
+    QStringList file;
+    for (QAction *a : form->File1->actions())
+        file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(file, (QStringList{"Auto-split", "Auto-merge", "-", "Manual Split Points", "-", "Join (Any Files)",
+                                 "Manual Join (Text Files)", "-", "Exit"}));
+    QStringList help;
+    for (QAction *a : form->Help1->actions())
+        help << a->text();
+    EXPECT_EQ(help, (QStringList{"Help ", "About"}));
+    EXPECT_EQ(form->File1->title(), "File");
+    EXPECT_EQ(form->Help1->title(), "Help");
+}
+
+TEST_F(Shell, EveryWayOfSwitchingPagesGivesThatPagesHint)
+{
+    QAction *menu[] = {form->Autosplit1, form->AutoMerge1, form->ManualSplitPoints1, form->JoinAnyFiles1,
+                       form->ManualJoinTextFiles1};
+    for (int i : {3, 1, 4, 0, 2, 2}) { // the last repeats the page already shown
+        form->StatusBar1->clear();
+        menu[i]->trigger();
+        EXPECT_EQ(form->PageControl1->currentIndex(), i);
+        EXPECT_EQ(form->statusText(), kHints[i]);
+    }
+
+    QTabBar *tabs = form->PageControl1->tabBar();
+    for (int i : {4, 1, 3}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        EXPECT_EQ(form->PageControl1->currentIndex(), i);
+        EXPECT_EQ(form->statusText(), kHints[i]);
+    }
+
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 4);
+    EXPECT_EQ(form->statusText(), kHints[4]);
+    QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 3);
+    EXPECT_EQ(form->statusText(), kHints[3]);
+}
+
+TEST_F(Shell, CloseCommandAsksTheGuardAndOnlyClosesWhenAllowed)
+{
+    int asked = 0;
+    form->setExitGuard([&] { ++asked; return false; });
+    form->BitBtn5->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form->isVisible());
+    form->Exit1->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(form->isVisible());
+
+    form->setExitGuard([&] { ++asked; return true; });
+    form->Exit1->trigger();
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Shell, ClosingTheWindowItselfDoesNotAskTheGuard)
+{
+    int asked = 0;
+    form->setExitGuard([&] { ++asked; return false; });
+    form->close();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Shell, BottomBarOrderAndTabOrder)
+{
+    EXPECT_EQ(form->BitBtn5->text(), "Close");
+    EXPECT_EQ(form->BitBtn7->text(), "About");
+    EXPECT_EQ(form->BitBtn6->text(), "Help");
+    EXPECT_LT(form->BitBtn5->x(), form->BitBtn7->x());
+    EXPECT_LT(form->BitBtn7->x(), form->BitBtn6->x());
+    EXPECT_EQ(form->BitBtn5->nextInFocusChain(), form->BitBtn6);
+    EXPECT_EQ(form->BitBtn6->nextInFocusChain(), form->BitBtn7);
+}
+
+TEST_F(Shell, HelpAndAboutFromTheButtonsAndTheMenu)
+{
+    QUrl shown;
+    for (int i = 0; i < 2; ++i)
+        dialogs.onModal([&](QObject &window) {
+            EXPECT_EQ(&window, help);
+            shown = help->WebBrowser1->source();
+            return 0;
+        });
+    form->BitBtn6->click();
+    form->HelpOnline1->trigger();
+    EXPECT_EQ(dialogs.modalCount, 2);
+    EXPECT_EQ(shown, TForm3::startPage());
+    EXPECT_EQ(help->windowTitle(), "Help Info");
+
+    form->BitBtn7->click();
+    form->About1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (const auto &m : dialogs.messages) {
+        EXPECT_EQ(m.form, MessageForm::Information);
+        EXPECT_EQ(m.caption, "Information");
+        EXPECT_EQ(m.text, aboutText());
+    }
+}

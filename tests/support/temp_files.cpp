@@ -1,0 +1,46 @@
+#include "support/temp_files.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace corvane::test {
+
+TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
+
+QString TempFolder::path() const { return dir_.path() + QLatin1Char('/'); }
+
+QString TempFolder::write(const QString &name, const QByteArray &bytes) const
+{
+    writeAll(file(name), bytes);
+    return file(name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+QByteArray patternBytes(qint64 size, unsigned seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    unsigned state = seed * 2654435761u + 1;
+    for (qint64 i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+} // namespace corvane::test

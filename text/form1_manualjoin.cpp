@@ -1,0 +1,4 @@
+// The manual join page.
+#include "app/Unit1.h"
+
+void TForm1::buildManualJoinPage() {}
