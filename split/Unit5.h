@@ -3,10 +3,31 @@
 // to stop between two parts.
 #include <QDialog>
 
+class QFrame;
+class QLabel;
+class QPushButton;
+
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
+    // `parent` is the main window, over which the dialog is first centred.
     explicit TForm5(QWidget *parent = nullptr);
 
+    // Set by Cancel (or Esc); cleared whenever the dialog is shown.
     bool AbortRequested = false;
+
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *BitBtn1 = nullptr; // Cancel
+
+    void FormShow();
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void placeOverMainWindow();
+    bool placed_ = false;
 };

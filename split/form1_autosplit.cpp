@@ -1,15 +1,255 @@
-// The auto-split page.
+// The auto-split page: choose a file, a part size and an output folder, then
+// split the file into numbered parts with the split engine.
 #include "app/Unit1.h"
+#include "platform/paths.h"
 #include "platform/pixelprogressbar.h"
+#include "platform/widgetfactory.h"
+#include "split/Unit5.h"
+#include "split/partsize.h"
+#include "split/splitengine.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+using corvane::kSizePresets;
+
+namespace {
+
+// The size of an existing file; nothing for a missing name or a folder.
+std::optional<int64_t> existingFileSize(const QString &name)
+{
+    const QFileInfo info(name);
+    if (!info.isFile())
+        return std::nullopt;
+    return info.size();
+}
+
+void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
+{
+    // The unit comes first, so the size text's change sees the preset's unit.
+    form.ComboBox1->setCurrentIndex(preset.unitIndex);
+    const QString text = QString::fromLatin1(preset.sizeText);
+    const bool unchanged = form.InBytes->text() == text;
+    form.InBytes->setText(text);
+    if (unchanged)
+        form.InBytesChange();
+}
+
+// The page and its windows as the split engine sees them.
+class PageSplitHost : public corvane::SplitHost {
+public:
+    explicit PageSplitHost(TForm1 &form) : form_(form) {}
+
+    corvane::PixelProgress &progressBar() override { return *form_.ProgressBar3; }
+    corvane::PartNaming partNaming() override
+    {
+        return {form_.OpenDialog2.fileName, corvane::path::extractFilePath(form_.Edit1->text()),
+                form_.Edit8->text()};
+    }
+    void clearOutputList() override { form_.Memo1->clear(); }
+    void listPartName(const QString &name) override { form_.Memo1->appendPlainText(name); }
+    void showBusyDialog() override
+    {
+        if (form_.Form5)
+            form_.Form5->show();
+    }
+    void closeBusyDialog() override
+    {
+        if (form_.Form5)
+            form_.Form5->close();
+    }
+    void setMainWindowEnabled(bool enabled) override
+    {
+        if (enabled) {
+            form_.setEnabled(true);
+            return;
+        }
+        // Disabling a widget disables its child windows too; only the main
+        // window is to stop taking input, the busy dialog must stay usable.
+        QList<QWidget *> windows;
+        for (QWidget *child : form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isEnabled())
+                windows << child;
+        form_.setEnabled(false);
+        for (QWidget *window : windows)
+            window->setEnabled(true);
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+    bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
+    void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
+
+private:
+    TForm1 &form_;
+};
+
+} // namespace
 
 void TForm1::buildAutoSplitPage()
 {
+    namespace ui = corvane::ui;
     auto *column = new QVBoxLayout(TabSheet2);
-    column->addStretch(1);
+
+    Panel9 = ui::panel(TabSheet2, QStringLiteral("Panel9"));
+    auto *fileBlock = new QGridLayout(Panel9);
+    fileBlock->setContentsMargins(0, 0, 0, 0);
+    Label3 = ui::label(Panel9, QStringLiteral("Label3"), QStringLiteral("Selected File Name:"));
+    Edit1 = ui::lineEdit(Panel9, QStringLiteral("Edit1"), QStringLiteral("Selected File Name"), true);
+    Label3->setBuddy(Edit1);
+    BitBtn3 = ui::button(Panel9, QStringLiteral("BitBtn3"), QStringLiteral("Open File"), QStringLiteral("document-open"));
+    Label15 = ui::label(Panel9, QStringLiteral("Label15"), QString());
+    Label15->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fileBlock->addWidget(Label3, 0, 0);
+    fileBlock->addWidget(Edit1, 1, 0);
+    fileBlock->addWidget(BitBtn3, 1, 1);
+    fileBlock->addWidget(Label15, 2, 0, 1, 2);
+    fileBlock->setColumnStretch(0, 1);
+
+    Panel10 = ui::panel(TabSheet2, QStringLiteral("Panel10"));
+    auto *sizeBlock = new QVBoxLayout(Panel10);
+    sizeBlock->setContentsMargins(0, 0, 0, 0);
+    Label4 = ui::label(Panel10, QStringLiteral("Label4"), QStringLiteral("Output Files Size:"));
+    InBytes = ui::lineEdit(Panel10, QStringLiteral("InBytes"), QStringLiteral("Output Files Size"));
+    Label4->setBuddy(InBytes);
+    ComboBox1 = new QComboBox(Panel10);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setAccessibleName(QStringLiteral("Size unit"));
+    ComboBox1->setEditable(false);
+    for (const char *unit : corvane::kSizeUnits)
+        ComboBox1->addItem(QString::fromLatin1(unit));
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setEnabled(false);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(InBytes);
+    sizeRow->addWidget(ComboBox1);
+    QPushButton **presetButtons[] = {&BitBtn31, &BitBtn32, &BitBtn33, &BitBtn34, &BitBtn35};
+    for (size_t i = 0; i < kSizePresets.size(); ++i) {
+        *presetButtons[i] = ui::button(Panel10, QString::fromLatin1(kSizePresets[i].buttonName),
+                                       QString::fromLatin1(kSizePresets[i].caption), QStringLiteral("media-optical"));
+        sizeRow->addWidget(*presetButtons[i]);
+    }
+    sizeRow->addStretch(1);
+    sizeBlock->addWidget(Label4);
+    sizeBlock->addLayout(sizeRow);
+
+    Panel11 = ui::panel(TabSheet2, QStringLiteral("Panel11"));
+    auto *outputBlock = new QVBoxLayout(Panel11);
+    outputBlock->setContentsMargins(0, 0, 0, 0);
+    BitBtn4 = ui::button(Panel11, QStringLiteral("BitBtn4"), QStringLiteral("Split File"), QStringLiteral("edit-cut"));
+    Label22 = ui::label(Panel11, QStringLiteral("Label22"), QStringLiteral("Output Folder:"));
+    Edit8 = ui::lineEdit(Panel11, QStringLiteral("Edit8"), QStringLiteral("Output Folder"), true);
+    Label22->setBuddy(Edit8);
+    BitBtn41 = ui::button(Panel11, QStringLiteral("BitBtn41"), QStringLiteral("Output Dir"), QStringLiteral("folder-open"));
+    Label6 = ui::label(Panel11, QStringLiteral("Label6"), QStringLiteral("Output Files:"));
+    auto *outputRow = new QHBoxLayout;
+    outputRow->addWidget(BitBtn4);
+    outputRow->addWidget(Label22);
+    outputRow->addWidget(Edit8, 1);
+    outputRow->addWidget(BitBtn41);
+    outputBlock->addLayout(outputRow);
+    outputBlock->addWidget(Label6);
+
+    Label5 = ui::label(TabSheet2, QStringLiteral("Label5"), QString());
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Memo1 = new QPlainTextEdit(TabSheet2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Output Files"));
+    Memo1->setReadOnly(true);
+    Label6->setBuddy(Memo1);
+
     ProgressBar3 = new corvane::PixelProgressBar(TabSheet2);
     ProgressBar3->setObjectName(QStringLiteral("ProgressBar3"));
     ProgressBar3->setVisible(false);
+
+    column->addWidget(Panel9);
+    column->addWidget(Panel10);
+    column->addWidget(Panel11);
+    column->addWidget(Label5);
+    column->addWidget(Memo1, 1);
     column->addWidget(ProgressBar3);
+
+    OpenDialog2.kind = corvane::FileDialog::Kind::Open;
+    OpenDialog2.filter.clear();
+
+    on(BitBtn3, &QPushButton::clicked, &TForm1::BitBtn3Click);
+    on(BitBtn41, &QPushButton::clicked, &TForm1::BitBtn41Click);
+    on(InBytes, &QLineEdit::textChanged, &TForm1::InBytesChange);
+    on(ComboBox1, &QComboBox::activated, &TForm1::InBytesChange);
+    on(BitBtn31, &QPushButton::clicked, &TForm1::BitBtn31Click);
+    on(BitBtn32, &QPushButton::clicked, &TForm1::BitBtn32Click);
+    on(BitBtn33, &QPushButton::clicked, &TForm1::BitBtn33Click);
+    on(BitBtn34, &QPushButton::clicked, &TForm1::BitBtn34Click);
+    on(BitBtn35, &QPushButton::clicked, &TForm1::BitBtn35Click);
+    on(BitBtn4, &QPushButton::clicked, &TForm1::BitBtn4Click);
+}
+
+void TForm1::BitBtn3Click()
+{
+    if (!dialogs().execute(OpenDialog2))
+        return;
+    Edit1->setText(OpenDialog2.fileName);
+    const int64_t kilobytes = existingFileSize(OpenDialog2.fileName).value_or(0) / 1024;
+    Label15->setText(QStringLiteral("Selected File Size: ") + QString::number(kilobytes) + QStringLiteral(" KB"));
+    Edit8->setText(corvane::path::extractFilePath(Edit1->text()));
+}
+
+void TForm1::BitBtn41Click()
+{
+    if (const std::optional<QString> folder = dialogs().chooseFolder(QStringLiteral("Select a folder"), QString()))
+        Edit8->setText(*folder);
+}
+
+void TForm1::InBytesChange()
+{
+    if (corvane::path::trim(InBytes->text()).isEmpty()) {
+        ComboBox1->setEnabled(false);
+        return;
+    }
+    ComboBox1->setEnabled(true);
+    const int64_t bytes = corvane::partSizeInBytes(InBytes->text(), ComboBox1->currentText());
+    Label5->setText(QStringLiteral("(Output File Size: ") + QString::number(bytes) + QStringLiteral(" Bytes)"));
+}
+
+void TForm1::BitBtn31Click() { applyPreset(*this, kSizePresets[0]); }
+void TForm1::BitBtn32Click() { applyPreset(*this, kSizePresets[1]); }
+void TForm1::BitBtn33Click() { applyPreset(*this, kSizePresets[2]); }
+void TForm1::BitBtn34Click() { applyPreset(*this, kSizePresets[3]); }
+void TForm1::BitBtn35Click() { applyPreset(*this, kSizePresets[4]); }
+
+void TForm1::BitBtn4Click()
+{
+    if (corvane::path::trim(Edit1->text()).isEmpty()) {
+        dialogs().plain(QStringLiteral("You must select file! Click \"Open File\" button..."));
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
+    }
+    if (corvane::path::trim(InBytes->text()).isEmpty()) {
+        dialogs().plain(QStringLiteral("You must provide output files size!"));
+        InBytes->setFocus();
+        InBytes->selectAll();
+        return;
+    }
+    const int64_t partSize = corvane::partSizeInBytes(InBytes->text(), ComboBox1->currentText());
+    // Refused before anything is touched: a size the engine cannot use, or
+    // more parts than a split may number.
+    if (const std::optional<QString> refusal = corvane::splitRefusal(partSize, existingFileSize(Edit1->text()))) {
+        dialogs().plain(*refusal);
+        return;
+    }
+    SplitFile(Edit1->text(), static_cast<int32_t>(partSize));
+}
+
+void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
+{
+    PageSplitHost host(*this);
+    corvane::splitFile(sourcePath, partSize, host);
 }

@@ -1,0 +1,83 @@
+#include "split/splitengine.h"
+
+#include "platform/error.h"
+#include "platform/filestream.h"
+#include "platform/progress.h"
+#include "split/partsize.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace corvane {
+
+QString operationAbortedMessage() { return QStringLiteral("Operation Aborted."); }
+
+namespace {
+
+void setUpBar(PixelProgress &bar, int64_t parts)
+{
+    const int64_t width = bar.widthInPixels();
+    bar.setStep(static_cast<int>(width / parts));
+    bar.setPosition(1);
+    bar.setMaximum(static_cast<int>(width));
+    bar.setShown(true);
+}
+
+} // namespace
+
+void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, const path::Rules &rules)
+{
+    if (partSize < 1 || partSize > kMaxPartSize)
+        throw Error(partSizeLimitMessage());
+
+    PixelProgress &bar = host.progressBar();
+    host.clearOutputList();
+    host.showBusyDialog();
+    host.setMainWindowEnabled(false);
+
+    std::optional<FileStream> source;
+    std::optional<FileStream> part;
+    try {
+        source = FileStream::openRead(sourcePath);
+        const QString extension = path::extractFileExt(host.partNaming().chosenFileName, rules);
+        const int64_t size = source->size();
+        const int64_t parts = partCount(size, partSize);
+        if (parts > kMaxPartCount)
+            throw Error(partCountLimitMessage());
+        setUpBar(bar, parts);
+
+        for (int64_t k = 1; k <= parts; ++k) {
+            bar.stepIt();
+            bar.setShown(true);
+            const QString name = partFileName(host.partNaming(), k, extension, rules);
+            host.processEvents();
+            if (host.abortRequested()) {
+                bar.setShown(false);
+                host.setMainWindowEnabled(true);
+                host.closeBusyDialog();
+                host.plainMessage(operationAbortedMessage());
+                source->close();
+                return;
+            }
+            host.listPartName(name);
+            part = FileStream::create(name);
+            part->copyFrom(*source, std::min(partSize, size - source->position()));
+            part->close();
+        }
+        source->close();
+    } catch (...) {
+        if (part)
+            part->close();
+        if (source)
+            source->close();
+        bar.setShown(false);
+        host.closeBusyDialog();
+        host.setMainWindowEnabled(true);
+        throw;
+    }
+    bar.setShown(false);
+    host.closeBusyDialog();
+    host.setMainWindowEnabled(true);
+}
+
+} // namespace corvane

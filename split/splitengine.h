@@ -1,0 +1,47 @@
+#pragma once
+// The split engine: cuts one source file into consecutive part files of a
+// fixed size, named by the part-file rule. The window around it (bar, output
+// list, busy dialog, event pumping) is reached through SplitHost, so the
+// engine runs the same under the page and under a test or benchmark.
+#include "platform/paths.h"
+#include "split/partnaming.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace corvane {
+
+class PixelProgress;
+
+class SplitHost {
+public:
+    virtual ~SplitHost() = default;
+    virtual PixelProgress &progressBar() = 0;
+    // Read afresh for every part.
+    virtual PartNaming partNaming() = 0;
+    virtual void clearOutputList() = 0;
+    virtual void listPartName(const QString &name) = 0;
+    // Shows the busy dialog; showing it clears its cancel request.
+    virtual void showBusyDialog() = 0;
+    virtual void closeBusyDialog() = 0;
+    virtual void setMainWindowEnabled(bool enabled) = 0;
+    // Handles the events that are pending (a click on Cancel among them).
+    virtual void processEvents() = 0;
+    virtual bool abortRequested() = 0;
+    virtual void plainMessage(const QString &text) = 0;
+};
+
+QString operationAbortedMessage();
+
+// Writes parts 1 ... n, n = size div partSize + 1, each holding the next
+// partSize bytes of the source (the last one what remains, possibly nothing).
+// Between parts the host's events are processed and a cancel request stops
+// the split: parts written so far stay, "Operation Aborted." is shown.
+// Errors (source not readable, part not creatable, read or write failure)
+// restore the window first and then propagate; no part file is deleted.
+// A part size outside 1 ... 2147483647, or a split of more than 2147483647
+// parts, raises the limit's message: the first before anything is touched.
+void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,
+               const path::Rules &rules = path::nativeRules());
+
+} // namespace corvane

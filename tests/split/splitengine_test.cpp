@@ -1,0 +1,322 @@
+#include "split/splitengine.h"
+
+#include "platform/error.h"
+#include "platform/progress.h"
+#include "split/partsize.h"
+#include "support/temp_files.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace corvane;
+using corvane::test::TempFolder;
+
+namespace {
+
+// A host that records what the engine asks of the window, in order.
+class RecordingHost : public SplitHost, public PixelProgress {
+public:
+    explicit RecordingHost(PartNaming naming) : naming_(std::move(naming)) {}
+
+    QStringList calls;
+    QStringList listed;
+    int namingReads = 0;
+    int eventRounds = 0;
+    bool abort = false;
+    // Runs at each round of events (1 for the first part).
+    std::function<void(int round)> onEvents;
+    // Changes the naming inputs for a given read (1 for the first part).
+    std::function<void(int read, PartNaming &naming)> onNaming;
+    // The bar.
+    int width = 200, step = -1, max = -1, pos = -1;
+    bool shown = false;
+    QList<int> positionsSeen;
+
+    PixelProgress &progressBar() override { return *this; }
+    PartNaming partNaming() override
+    {
+        PartNaming naming = naming_;
+        ++namingReads;
+        if (onNaming)
+            onNaming(namingReads, naming);
+        return naming;
+    }
+    void clearOutputList() override { calls << "clear list"; listed.clear(); }
+    void listPartName(const QString &name) override { calls << "list"; listed << name; }
+    void showBusyDialog() override { calls << "show dialog"; abort = false; }
+    void closeBusyDialog() override { calls << "close dialog"; }
+    void setMainWindowEnabled(bool enabled) override { calls << (enabled ? "enable window" : "disable window"); }
+    void processEvents() override
+    {
+        calls << "events";
+        if (onEvents)
+            onEvents(++eventRounds);
+    }
+    bool abortRequested() override { return abort; }
+    void plainMessage(const QString &text) override { calls << "message " + text; }
+
+    int widthInPixels() const override { return width; }
+    void setStep(int s) override { step = s; }
+    void setMaximum(int m) override { max = m; }
+    void setPosition(int p) override { pos = p; }
+    int position() const override { return pos; }
+    int maximum() const override { return max; }
+    void stepIt() override { pos = std::min(pos + step, max); positionsSeen << pos; }
+    void setShown(bool s) override
+    {
+        if (shown && !s)
+            calls << "hide bar";
+        shown = s;
+    }
+    bool isShown() const override { return shown; }
+
+private:
+    PartNaming naming_;
+};
+
+struct Source {
+    TempFolder dir;
+    QString path;
+    QByteArray bytes;
+    explicit Source(qint64 size, const QString &name = "movie.avi")
+        : path(dir.file(name)), bytes(test::patternBytes(size, unsigned(size) + 7))
+    {
+        test::writeAll(path, bytes);
+    }
+    PartNaming naming() const { return {path, dir.path(), dir.path()}; }
+    QString part(int k) const { return partFileName(naming(), k); }
+};
+
+// The message of the error that ends the split, empty when it ends normally.
+QString splitError(const QString &sourcePath, int64_t partSize, SplitHost &host)
+{
+    try {
+        splitFile(sourcePath, partSize, host);
+        return QString();
+    } catch (const Error &e) {
+        return e.message();
+    }
+}
+
+QStringList partsRun(int parts)
+{
+    QStringList calls{"clear list", "show dialog", "disable window"};
+    for (int k = 0; k < parts; ++k)
+        calls << "events" << "list";
+    return calls;
+}
+
+const QStringList kNormalEnd{"hide bar", "close dialog", "enable window"};
+
+} // namespace
+
+TEST(SplitEngine, WritesSizeDivPartPlusOnePartsThatConcatenateToTheSource)
+{
+    const int64_t P = 1000;
+    const struct {
+        int64_t size;
+        QList<int64_t> partSizes;
+    } cases[] = {
+        {0, {0}},
+        {1, {1}},
+        {P - 1, {P - 1}},
+        {P, {P, 0}},
+        {2 * P, {P, P, 0}},
+        {2 * P + 1, {P, P, 1}},
+        {3 * P - 1, {P, P, P - 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        Source source(c.size);
+        RecordingHost host(source.naming());
+        splitFile(source.path, P, host);
+
+        const int n = int(c.partSizes.size());
+        EXPECT_EQ(host.calls, partsRun(n) + kNormalEnd);
+        QStringList names;
+        int64_t offset = 0;
+        for (int k = 1; k <= n; ++k) {
+            names << source.path + "_part_" + QString::number(k) + ".avi";
+            EXPECT_EQ(test::readAll(names.last()), source.bytes.mid(offset, c.partSizes[k - 1])) << k;
+            offset += c.partSizes[k - 1];
+        }
+        EXPECT_EQ(host.listed, names);
+        EXPECT_FALSE(QFile::exists(source.part(n + 1)));
+        // One step of width div n per part, from position 1.
+        EXPECT_EQ(host.max, host.width);
+        EXPECT_EQ(host.step, host.width / n);
+        EXPECT_EQ(host.positionsSeen.size(), n);
+        EXPECT_EQ(host.positionsSeen.last(), std::min(1 + n * (host.width / n), host.width));
+        EXPECT_FALSE(host.shown);
+    }
+}
+
+TEST(SplitEngine, MorePartsThanPixelsLeaveTheBarAtItsStart)
+{
+    Source source(50);
+    RecordingHost host(source.naming());
+    host.width = 20;
+    splitFile(source.path, 1, host);
+    EXPECT_EQ(host.listed.size(), 51);
+    EXPECT_EQ(host.step, 0);
+    EXPECT_EQ(host.positionsSeen.last(), 1);
+}
+
+TEST(SplitEngine, NamesAreBuiltAfreshForEveryPart)
+{
+    Source source(25);
+    TempFolder other;
+    RecordingHost host(source.naming());
+    host.onNaming = [&](int read, PartNaming &naming) {
+        if (read == 3) // the first read gives the extension; this is part 2
+            naming.outputFolder = other.path();
+    };
+    splitFile(source.path, 10, host);
+    EXPECT_EQ(host.listed, (QStringList{source.part(1), other.file("movie.avi_part_2.avi"), source.part(3)}));
+    EXPECT_EQ(test::readAll(other.file("movie.avi_part_2.avi")), source.bytes.mid(10, 10));
+}
+
+TEST(SplitEngine, ACancelPendingAtTheFirstEventsLeavesNoPart)
+{
+    Source source(30);
+    RecordingHost host(source.naming());
+    host.onEvents = [&](int) { host.abort = true; };
+    splitFile(source.path, 10, host);
+    EXPECT_EQ(host.calls, partsRun(0) + QStringList({"events", "hide bar", "enable window", "close dialog",
+                                                     "message Operation Aborted."}));
+    EXPECT_TRUE(host.listed.isEmpty());
+    EXPECT_FALSE(QFile::exists(source.part(1)));
+}
+
+TEST(SplitEngine, ACancelAtPartKKeepsTheEarlierPartsWhole)
+{
+    Source source(45);
+    RecordingHost host(source.naming());
+    host.onEvents = [&](int round) { host.abort = round == 3; };
+    splitFile(source.path, 10, host);
+    EXPECT_EQ(host.listed, (QStringList{source.part(1), source.part(2)}));
+    EXPECT_EQ(test::readAll(source.part(1)), source.bytes.mid(0, 10));
+    EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10, 10));
+    EXPECT_FALSE(QFile::exists(source.part(3)));
+    EXPECT_EQ(host.calls.mid(host.calls.size() - 4),
+              (QStringList{"hide bar", "enable window", "close dialog", "message Operation Aborted."}));
+}
+
+TEST(SplitEngine, APartThatCannotBeCreatedIsListedAndRestoresTheWindowBeforeTheError)
+{
+    Source source(25);
+    RecordingHost host(source.naming());
+    const QString missingFolder = source.dir.file("no/such");
+    host.onNaming = [&](int read, PartNaming &naming) {
+        if (read >= 3)
+            naming.outputFolder = missingFolder;
+    };
+    const QString failedName = missingFolder + "/movie.avi_part_2.avi";
+    EXPECT_EQ(splitError(source.path, 10, host),
+              "Cannot create file \"" + failedName + "\". No such file or directory");
+    EXPECT_EQ(host.listed, (QStringList{source.part(1), failedName}));
+    EXPECT_EQ(test::readAll(source.part(1)), source.bytes.left(10));
+    EXPECT_EQ(host.calls, partsRun(2) + kNormalEnd);
+}
+
+TEST(SplitEngine, AMissingSourceRestoresTheWindowBeforeTheError)
+{
+    TempFolder dir;
+    const QString missing = dir.file("gone.bin");
+    RecordingHost host({missing, dir.path(), dir.path()});
+    EXPECT_EQ(splitError(missing, 10, host),
+              "Cannot open file \"" + missing + "\". No such file or directory");
+    EXPECT_EQ(host.calls, QStringList({"clear list", "show dialog", "disable window", "close dialog", "enable window"}));
+}
+
+TEST(SplitEngine, AWriteFailureIsAStreamWriteErrorAfterTheWindowIsRestored)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    Source source(25);
+    // The first part's name leads to a device that is always full.
+    ASSERT_TRUE(QFile::link("/dev/full", source.part(1)));
+    RecordingHost host(source.naming());
+    EXPECT_EQ(splitError(source.path, 10, host), "Stream write error");
+    EXPECT_EQ(host.calls, partsRun(1) + kNormalEnd);
+}
+
+TEST(SplitEngine, ExistingPartsAreOverwrittenAndHigherOnesLeftAlone)
+{
+    Source source(15);
+    test::writeAll(source.part(1), QByteArray(100, 'x'));
+    test::writeAll(source.part(2), QByteArray(100, 'y'));
+    test::writeAll(source.part(3), "old");
+    RecordingHost host(source.naming());
+    splitFile(source.path, 10, host);
+    EXPECT_EQ(test::readAll(source.part(1)), source.bytes.left(10));
+    EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10));
+    EXPECT_EQ(test::readAll(source.part(3)), "old");
+}
+
+TEST(SplitEngine, RefusesAPartSizeOutsideTheLimitBeforeTouchingAnything)
+{
+    Source source(10);
+    for (int64_t size : {int64_t(0), int64_t(-1), kMaxPartSize + 1}) {
+        RecordingHost host(source.naming());
+        EXPECT_EQ(splitError(source.path, size, host), partSizeLimitMessage());
+        EXPECT_TRUE(host.calls.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(source.part(1)));
+}
+
+TEST(SplitEngine, RefusesASplitOfTooManyPartsAndRestoresTheWindow)
+{
+    TempFolder dir;
+    const QString path = dir.file("big.bin");
+    {
+        QFile sparse(path);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(kMaxPartCount)); // 2147483647 bytes in 1-byte parts: one part too many
+    }
+    RecordingHost host({path, dir.path(), dir.path()});
+    EXPECT_EQ(splitError(path, 1, host), partCountLimitMessage());
+    EXPECT_EQ(host.calls, QStringList({"clear list", "show dialog", "disable window", "close dialog", "enable window"}));
+    EXPECT_FALSE(QFile::exists(path + "_part_1.bin"));
+}
+
+TEST(SplitEngine, SplitsASourceLargerThan4GiB)
+{
+    // A sparse source of 4 GiB + 3 bytes with marks around each part boundary
+    // and past 4 GiB; parts of the largest size make P, P and 5 bytes.
+    TempFolder dir;
+    const QString path = dir.file("huge.img");
+    const int64_t size = (int64_t(4) << 30) + 3;
+    const int64_t P = kMaxPartSize;
+    const QList<int64_t> marks{0, P - 1, P, 2 * P - 1, 2 * P, int64_t(4) << 30, size - 1};
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(size));
+        for (int i = 0; i < marks.size(); ++i) {
+            ASSERT_TRUE(f.seek(marks[i]));
+            ASSERT_EQ(f.write(QByteArray(1, char('A' + i))), 1);
+        }
+    }
+    RecordingHost host({path, dir.path(), dir.path()});
+    splitFile(path, P, host);
+
+    const QStringList parts{path + "_part_1.img", path + "_part_2.img", path + "_part_3.img"};
+    EXPECT_EQ(host.listed, parts);
+    EXPECT_EQ(QFile(parts[0]).size(), P);
+    EXPECT_EQ(QFile(parts[1]).size(), P);
+    EXPECT_EQ(QFile(parts[2]).size(), 5);
+    for (int i = 0; i < marks.size(); ++i) {
+        const int64_t k = marks[i] / P;
+        QFile part(parts[int(k)]);
+        ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(part.seek(marks[i] - k * P));
+        EXPECT_EQ(part.read(1), QByteArray(1, char('A' + i))) << "mark at " << marks[i];
+    }
+    // A byte between the marks is still a zero.
+    QFile second(parts[1]);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(second.seek(12345));
+    EXPECT_EQ(second.read(1), QByteArray(1, '\0'));
+}
