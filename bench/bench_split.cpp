@@ -1,0 +1,228 @@
+// Splits a generated source into 100 MiB parts with the split engine and with
+// coreutils `split -b 100M`, checks that both give the same bytes, and prints
+// both times and their ratio (engine / coreutils) as the last line.
+//
+//   bench_split [size [rounds]]   size in bytes or with K, M or G (1024-based);
+//                                 default 1G, 3 rounds
+//
+// The source goes into a temporary folder under TMPDIR. One untimed run of
+// each side comes first; the timed rounds then alternate which side goes
+// first, with `sync` before every timed run so that neither pays for the
+// other's pending writes. The times printed are the medians.
+#include "platform/progress.h"
+#include "split/partnaming.h"
+#include "split/splitengine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kPartSize = int64_t(100) << 20;
+
+std::optional<int64_t> parseSize(QString text)
+{
+    int64_t factor = 1;
+    const QChar last = text.isEmpty() ? QChar() : text.back().toUpper();
+    if (last == 'K' || last == 'M' || last == 'G') {
+        factor = last == 'K' ? 1024 : last == 'M' ? 1 << 20 : 1 << 30;
+        text.chop(1);
+    }
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value * factor;
+}
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "bench_split: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+void writeSource(const QString &path, int64_t size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail("cannot create " + path);
+    std::vector<uint64_t> block((8 << 20) / sizeof(uint64_t));
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int64_t written = 0; written < size;) {
+        for (uint64_t &word : block) { // xorshift: bytes that no one compresses
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            word = state;
+        }
+        const int64_t count = std::min<int64_t>(size - written, int64_t(block.size() * sizeof(uint64_t)));
+        if (file.write(reinterpret_cast<const char *>(block.data()), count) != count)
+            fail("cannot write " + path);
+        written += count;
+    }
+}
+
+// The engine's window, without a window.
+class HeadlessHost : public corvane::SplitHost, public corvane::PixelProgress {
+public:
+    HeadlessHost(const QString &source, const QString &outputFolder)
+        : naming_{source, corvane::path::extractFilePath(source), outputFolder} {}
+    QStringList parts;
+
+    corvane::PixelProgress &progressBar() override { return *this; }
+    corvane::PartNaming partNaming() override { return naming_; }
+    void clearOutputList() override { parts.clear(); }
+    void listPartName(const QString &name) override { parts << name; }
+    void showBusyDialog() override {}
+    void closeBusyDialog() override {}
+    void setMainWindowEnabled(bool) override {}
+    void processEvents() override { QCoreApplication::processEvents(); }
+    bool abortRequested() override { return false; }
+    void plainMessage(const QString &text) override { fail(text); }
+
+    int widthInPixels() const override { return 600; }
+    void setStep(int) override {}
+    void setMaximum(int) override {}
+    void setPosition(int) override {}
+    int position() const override { return 0; }
+    int maximum() const override { return 600; }
+    void stepIt() override {}
+    void setShown(bool) override {}
+    bool isShown() const override { return false; }
+
+private:
+    corvane::PartNaming naming_;
+};
+
+void run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        fail(program + " failed: " + QString::fromLocal8Bit(process.readAllStandardError()));
+}
+
+void emptyFolder(const QString &folder)
+{
+    QDir dir(folder);
+    dir.removeRecursively();
+    if (!QDir().mkpath(folder))
+        fail("cannot create " + folder);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a), second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd())
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    const std::optional<int64_t> size = args.size() > 1 ? parseSize(args[1]) : int64_t(1) << 30;
+    const int rounds = args.size() > 2 ? args[2].toInt() : 3;
+    if (!size || rounds < 1)
+        fail("usage: bench_split [size[K|M|G] [rounds]]");
+    const QString splitProgram = QStandardPaths::findExecutable("split");
+    const QString syncProgram = QStandardPaths::findExecutable("sync");
+    if (splitProgram.isEmpty() || syncProgram.isEmpty())
+        fail("coreutils split and sync are needed");
+
+    QTemporaryDir temp(QDir::tempPath() + "/bench_split-XXXXXX");
+    if (!temp.isValid())
+        fail("cannot create a temporary folder under " + QDir::tempPath());
+    const QString source = temp.filePath("source.bin");
+    const QString engineFolder = temp.filePath("engine");
+    const QString coreutilsFolder = temp.filePath("coreutils");
+    writeSource(source, *size);
+    std::printf("source: %lld bytes in %s; parts of %lld bytes\n", static_cast<long long>(*size),
+                qPrintable(temp.path()), static_cast<long long>(kPartSize));
+
+    auto engineRun = [&] {
+        emptyFolder(engineFolder);
+        run(syncProgram, {});
+        HeadlessHost host(source, engineFolder);
+        QElapsedTimer clock;
+        clock.start();
+        corvane::splitFile(source, kPartSize, host);
+        return clock.nsecsElapsed() / 1e9;
+    };
+    auto coreutilsRun = [&] {
+        emptyFolder(coreutilsFolder);
+        run(syncProgram, {});
+        QElapsedTimer clock;
+        clock.start();
+        run(splitProgram, {"-b", "100M", source, coreutilsFolder + "/part_"});
+        return clock.nsecsElapsed() / 1e9;
+    };
+
+    engineRun();
+    coreutilsRun();
+    std::vector<double> engineTimes, coreutilsTimes;
+    for (int round = 1; round <= rounds; ++round) {
+        const bool engineFirst = round % 2 == 1;
+        double engine = 0, coreutils = 0;
+        if (engineFirst)
+            engine = engineRun(), coreutils = coreutilsRun();
+        else
+            coreutils = coreutilsRun(), engine = engineRun();
+        engineTimes.push_back(engine);
+        coreutilsTimes.push_back(coreutils);
+        std::printf("round %d (%s first): engine %.3f s, coreutils %.3f s\n", round,
+                    engineFirst ? "engine" : "coreutils", engine, coreutils);
+    }
+
+    // Same parts in the same order; the engine adds an empty last part when
+    // the size is a multiple of the part size, coreutils does not.
+    QStringList engineParts = filesIn(engineFolder);
+    std::sort(engineParts.begin(), engineParts.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    const QStringList coreutilsParts = filesIn(coreutilsFolder);
+    if (engineParts.size() == coreutilsParts.size() + 1 && QFile(engineParts.last()).size() == 0)
+        engineParts.removeLast();
+    if (engineParts.size() != coreutilsParts.size())
+        fail(QStringLiteral("part counts differ: engine %1, coreutils %2").arg(engineParts.size()).arg(coreutilsParts.size()));
+    for (qsizetype i = 0; i < engineParts.size(); ++i)
+        if (!sameBytes(engineParts[i], coreutilsParts[i]))
+            fail("parts differ: " + engineParts[i] + " and " + coreutilsParts[i]);
+    std::printf("identical bytes: %lld parts checked\n", static_cast<long long>(engineParts.size()));
+
+    const double engine = median(engineTimes), coreutils = median(coreutilsTimes);
+    std::printf("engine %.3f s, coreutils split -b 100M %.3f s (medians of %d), ratio engine/coreutils %.2f\n",
+                engine, coreutils, rounds, engine / coreutils);
+    return 0;
+}
