@@ -3,8 +3,11 @@
 set(CPACK_PACKAGE_NAME corvane)
 set(CPACK_PACKAGE_VENDOR "Corvane developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Split files into numbered parts and join them again")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Corvane cuts any file into numbered parts of a chosen size and joins such parts back into the original file. It also joins any files in a chosen order, cuts a text file at chosen points and composes a text document from text files.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Corvane cuts any file into numbered parts of a chosen size and joins such
+parts back into the original file. It also joins any files in a chosen
+order, cuts a text file at chosen points and composes a text document
+from text files.]])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
