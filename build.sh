@@ -2,7 +2,8 @@
 # Set up, build and run Corvane on Debian.
 #   bash build.sh run    install what is missing, build in Release, start the program
 #   bash build.sh test   install what is missing, build, run every test through CTest
-# Both can be run again at any time; they only install and rebuild what is missing.
+#   bash build.sh package  install what is missing, build in Release, make the Debian package
+# Each can be run again at any time; they only install and rebuild what is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,7 +17,9 @@ die() { say "$*" >&2; exit 1; }
 
 case "$command" in
   run|test) ;;
-  *) die "usage: bash build.sh run | bash build.sh test" ;;
+  # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
+  package) packages+=(dpkg-dev file) ;;
+  *) die "usage: bash build.sh run | bash build.sh test | bash build.sh package" ;;
 esac
 
 install_missing() {
@@ -55,6 +58,13 @@ if [ "$command" = run ]; then
   build Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
   say "starting $build_dir/corvane"
   exec "$build_dir/corvane"
+fi
+
+if [ "$command" = package ]; then
+  build Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
+  cd "$build_dir"
+  cpack -G DEB || die "making the package failed (see the messages above)"
+  exit 0
 fi
 
 build "${CORVANE_BUILD_TYPE:-Release}" -DCORVANE_TESTS=ON ${CORVANE_CMAKE_ARGS:-}

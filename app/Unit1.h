@@ -5,6 +5,7 @@
 // stay thin glue over logic that is tested on its own.
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
+#include "join/joinengine.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -134,6 +135,10 @@ public:
     corvane::PixelProgressBar *ProgressBar3 = nullptr;
 
     // ---- Auto-merge page (join/) ----
+    // The concatenation engine both join pages call: joins the sources into
+    // the target, driving the page's bar and disabling its controls in order.
+    void JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
+                   const QList<QPushButton *> &controls, corvane::JoinPage page);
     void buildAutoMergePage();
     void BitBtn26Click();
     void LoadFiles();

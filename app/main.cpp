@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "help/Unit3.h"
 #include "platform/qtdialogservice.h"
+#include "platform/widgetfactory.h"
 #include "split/Unit5.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
     QApplication::setDesktopFileName(QStringLiteral("corvane"));
+    // Every window carries the program's icon, installed or not.
+    QApplication::setWindowIcon(corvane::ui::applicationIcon());
 
     corvane::QtDialogService dialogs;
     TForm1 form1(dialogs);

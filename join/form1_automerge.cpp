@@ -1,15 +1,150 @@
-// The auto-merge page.
+// The auto-merge page: the first part of a split set is chosen, the following
+// parts are found by their numbers, and "Join Files" merges them into the
+// split file's name in the parts' folder.
 #include "app/Unit1.h"
-#include "platform/pixelprogressbar.h"
 
+#include "join/joinchecks.h"
+#include "join/joinpageglue.h"
+#include "join/mergediscovery.h"
+#include "platform/pixelprogressbar.h"
+#include "platform/widgetfactory.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 void TForm1::buildAutoMergePage()
 {
+    using namespace corvane;
     auto *column = new QVBoxLayout(TabSheet5);
-    column->addStretch(1);
-    ProgressBar2 = new corvane::PixelProgressBar(TabSheet5);
+
+    Panel12 = ui::panel(TabSheet5, QStringLiteral("Panel12"));
+    Panel12->setFixedHeight(101);
+    auto *top = new QVBoxLayout(Panel12);
+    top->setContentsMargins(0, 0, 0, 0);
+    Label9 = ui::label(Panel12, QStringLiteral("Label9"),
+                       QStringLiteral("Use this ONLY to merge files previously splitted with \"Auto-split on "
+                                      "specified byte\". "));
+    Label10 = ui::label(Panel12, QStringLiteral("Label10"),
+                        QStringLiteral("To merge files not produced by this program, use the \"Join (Any Files)\" "));
+    Label8 = ui::label(Panel12, QStringLiteral("Label8"),
+                       QStringLiteral("Select the First Part File (the starting part, labelled as \"_part_1\""));
+    Edit4 = ui::lineEdit(Panel12, QStringLiteral("Edit4"), QStringLiteral("First part file"), true);
+    Edit4->setFixedWidth(582);
+    Label8->setBuddy(Edit4);
+    BitBtn26 = ui::button(Panel12, QStringLiteral("BitBtn26"), QStringLiteral("Open File"),
+                          QStringLiteral("document-open"));
+    auto *firstPartRow = new QHBoxLayout;
+    firstPartRow->addWidget(Edit4);
+    firstPartRow->addWidget(BitBtn26);
+    firstPartRow->addStretch(1);
+    Label11 = ui::label(Panel12, QStringLiteral("Label11"), QStringLiteral("All parts:"));
+    top->addWidget(Label9);
+    top->addWidget(Label10);
+    top->addWidget(Label8);
+    top->addLayout(firstPartRow);
+    top->addStretch(1);
+    top->addWidget(Label11);
+
+    ListBox2 = ui::multiSelectList(TabSheet5, QStringLiteral("ListBox2"), QStringLiteral("All parts:"));
+    Label11->setBuddy(ListBox2);
+
+    Panel13 = ui::panel(TabSheet5, QStringLiteral("Panel13"));
+    Panel13->setFixedHeight(61);
+    auto *bottom = new QVBoxLayout(Panel13);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    Label12 = ui::label(Panel13, QStringLiteral("Label12"), QStringLiteral("Output (merged) file name:"));
+    Edit5 = ui::lineEdit(Panel13, QStringLiteral("Edit5"), QStringLiteral("Output (merged) file name:"), true);
+    Edit5->setFixedWidth(582);
+    Label12->setBuddy(Edit5);
+    BitBtn27 = ui::button(Panel13, QStringLiteral("BitBtn27"), QStringLiteral("Join Files"),
+                          QStringLiteral("document-save"));
+    auto *outputRow = new QHBoxLayout;
+    outputRow->addWidget(Edit5);
+    outputRow->addWidget(BitBtn27);
+    outputRow->addStretch(1);
+    bottom->addWidget(Label12);
+    bottom->addLayout(outputRow);
+    bottom->addStretch(1);
+
+    // "Open Target Folder" sits at the page's bottom-left corner.
+    BitBtn36 = ui::button(TabSheet5, QStringLiteral("BitBtn36"), QStringLiteral("Open Target Folder"));
+    BitBtn36->setFixedSize(119, 25);
+    BitBtn36->setVisible(false);
+
+    ProgressBar2 = new PixelProgressBar(TabSheet5);
     ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    ProgressBar2->setAccessibleName(QStringLiteral("Merge progress"));
+    ProgressBar2->setFixedHeight(17);
     ProgressBar2->setVisible(false);
+
+    column->addWidget(Panel12);
+    column->addWidget(ListBox2, 1);
+    column->addWidget(Panel13);
+    column->addWidget(BitBtn36, 0, Qt::AlignLeft);
     column->addWidget(ProgressBar2);
+
+    OpenDialog4.kind = FileDialog::Kind::Open;
+    OpenDialog4.filter = QStringLiteral("All Files (*.*)|*.*");
+    OpenDialog4.allowMultiSelect = true;
+
+    on(BitBtn26, &QPushButton::clicked, &TForm1::BitBtn26Click);
+    on(BitBtn27, &QPushButton::clicked, &TForm1::BitBtn27Click);
+    on(BitBtn36, &QPushButton::clicked, &TForm1::BitBtn36Click);
+    on(Edit5, &QLineEdit::textChanged, &TForm1::Edit5Change);
+}
+
+void TForm1::BitBtn26Click()
+{
+    if (!dialogs().execute(OpenDialog4))
+        return;
+    Edit4->clear();
+    ListBox2->clear();
+    Edit5->clear();
+    const QString firstPart = OpenDialog4.fileName;
+    if (!corvane::fileExists(firstPart)) {
+        dialogs().plain(QStringLiteral("File Doesn't Exists! You must select existing file!"));
+        return;
+    }
+    if (!corvane::namesFirstPart(firstPart)) {
+        dialogs().plain(QStringLiteral("This file doesn't contain the substring \"_part_1\" suffix. "
+                                       "Please, select the first part file!"));
+        return;
+    }
+    Edit4->setText(firstPart);
+    LoadFiles();
+}
+
+void TForm1::LoadFiles()
+{
+    const QString firstPart = OpenDialog4.fileName;
+    if (firstPart.isEmpty())
+        return;
+    const corvane::MergeSet set = corvane::discoverMergeSet(firstPart, corvane::fileExists);
+    ListBox2->addItems(set.parts);
+    Edit5->setText(set.mergedName);
+}
+
+void TForm1::Edit5Change()
+{
+    corvane::ui::showWhileNamed(*BitBtn36, *Edit5);
+}
+
+void TForm1::BitBtn36Click()
+{
+    corvane::ui::openFolderOf(dialogs(), *Edit5);
+}
+
+void TForm1::BitBtn27Click()
+{
+    const QStringList parts = corvane::ui::itemTexts(*ListBox2);
+    const QString output = Edit5->text();
+    if (const auto failure = corvane::autoMergeCheck(parts, output)) {
+        dialogs().message(failure->form, failure->text);
+        return;
+    }
+    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge);
 }

@@ -1,11 +1,20 @@
 #include "platform/widgetfactory.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+// The pictures live in a resource of this static library; naming its
+// initialiser here keeps the linker from dropping it.
+static void loadBundledPictures()
+{
+    Q_INIT_RESOURCE(corvane_icons);
+}
 
 namespace corvane::ui {
 
@@ -16,6 +25,20 @@ public:
     using QListWidget::QListWidget;
     void keyboardSearch(const QString &) override {}
 };
+
+// Our own picture `name` in each size that is bundled.
+QIcon bundledIcon(const QString &name)
+{
+    static const bool loaded = (loadBundledPictures(), true);
+    Q_UNUSED(loaded);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/corvane/icons/%1/%2.png").arg(size).arg(name);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
 
 QString withoutMnemonic(QString caption)
 {
@@ -31,7 +54,7 @@ QPushButton *button(QWidget *parent, const QString &objectName, const QString &c
     b->setAccessibleName(withoutMnemonic(caption));
     b->setAutoDefault(false);
     if (!iconName.isEmpty())
-        b->setIcon(QIcon::fromTheme(iconName));
+        b->setIcon(themeIcon(iconName));
     return b;
 }
 
@@ -73,6 +96,26 @@ QWidget *panel(QWidget *parent, const QString &objectName)
     auto *w = new QWidget(parent);
     w->setObjectName(objectName);
     return w;
+}
+
+QIcon themeIcon(const QString &name)
+{
+    return QIcon::fromTheme(name, bundledIcon(name));
+}
+
+QIcon applicationIcon()
+{
+    return bundledIcon(QStringLiteral("corvane"));
+}
+
+QFont fixedWidthFont()
+{
+    const QString named = QStringLiteral("Courier New");
+    if (QFontDatabase::hasFamily(named))
+        return QFont(named, 10);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    return font;
 }
 
 } // namespace corvane::ui

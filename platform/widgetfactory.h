@@ -2,6 +2,8 @@
 // Small factories for the controls of the pages: each control gets its object
 // name (the name the handlers use) and an accessible name, so screen readers
 // and tests find it by what the user reads.
+#include <QFont>
+#include <QIcon>
 #include <QString>
 
 class QCheckBox;
@@ -13,6 +15,8 @@ class QWidget;
 
 namespace corvane::ui {
 
+// A push button; `iconName` names its picture in the desktop's icon theme
+// (see themeIcon for the names that have a bundled picture).
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption,
                     const QString &iconName = QString());
 QLabel *label(QWidget *parent, const QString &objectName, const QString &text);
@@ -24,5 +28,35 @@ QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &c
 QListWidget *multiSelectList(QWidget *parent, const QString &objectName, const QString &accessibleName);
 // A plain container with an object name and no margins of its own.
 QWidget *panel(QWidget *parent, const QString &objectName);
+
+// The picture for `name` from the desktop's icon theme, or our own bundled
+// picture when the theme lacks it (or no theme is set), so buttons look right
+// in any desktop, light or dark. The names with a bundled picture, and the
+// buttons they are meant for:
+//   document-open     "Open File"
+//   folder-open       "Output Dir" and other folder choices
+//   document-save     "Save File"
+//   document-save-as  "Target File"
+//   edit-cut          "Split File", "Cut and Save"
+//   insert-object     "Join Files"
+//   list-add          "Source Files", "Add File to the end"
+//   insert-text       "Add File at Cursor"
+//   go-jump           "Go!"
+//   go-up, go-down    "Move Up", "Move Down"
+//   list-remove       "Remove"
+//   edit-clear        "Clear List"
+//   edit-select-all   "Select All"
+//   help-contents     "Help"
+//   help-about        "About"
+//   window-close      "Close"
+//   dialog-ok         "OK"
+//   dialog-cancel     "Cancel"
+// Other names come from the theme only (a null icon when it lacks them).
+QIcon themeIcon(const QString &name);
+// The program's own icon, bundled in the sizes 16 to 256 pixels.
+QIcon applicationIcon();
+// The text views' font: "Courier New" of 10 points where it is installed,
+// else the system's fixed-width font at 10 points.
+QFont fixedWidthFont();
 
 } // namespace corvane::ui

@@ -1,0 +1,193 @@
+// Joins parts with the concatenation engine and with `cat`, checks that both
+// targets hold the same bytes, and prints both times; the last line is the
+// ratio engine/cat.
+//
+//   bench_join [parts=10] [MiB per part=100] [folder=system temp] [rounds=3]
+//
+// The parts and both targets live in one temporary folder, so everything is
+// on the same file system. Each timed run starts after `sync`, with the old
+// target removed; the best of the rounds counts.
+#include "join/joinengine.h"
+#include "platform/error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+class YesDialogs : public corvane::DialogService {
+public:
+    corvane::Answer message(corvane::MessageForm, const QString &) override { return corvane::Answer::Yes; }
+    void failureReport(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool execute(corvane::FileDialog &) override { return false; }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
+    void openFolder(const QString &) override {}
+    int execModal(QObject &) override { return 0; }
+};
+
+class HeadlessHost : public corvane::JoinHost {
+public:
+    corvane::DialogService &dialogs() override { return dialogs_; }
+    void setControlsEnabled(bool) override {}
+    void refreshWindow() override { QCoreApplication::processEvents(); }
+    void lockWindowUpdates() override {}
+    void unlockWindowUpdates() override {}
+
+private:
+    YesDialogs dialogs_;
+};
+
+class Bar : public corvane::PixelProgress {
+public:
+    int widthInPixels() const override { return 694; }
+    void setStep(int step) override { step_ = step; }
+    void setMaximum(int maximum) override { maximum_ = maximum; }
+    void setPosition(int position) override { position_ = position; }
+    int position() const override { return position_; }
+    int maximum() const override { return maximum_; }
+    void stepIt() override { position_ = std::min(position_ + step_, maximum_); }
+    void setShown(bool) override {}
+    bool isShown() const override { return false; }
+
+private:
+    int step_ = 0, maximum_ = 0, position_ = 0;
+};
+
+int argOr(const QStringList &args, int index, int fallback)
+{
+    bool ok = false;
+    const int value = args.size() > index ? args[index].toInt(&ok) : 0;
+    return ok && value > 0 ? value : fallback;
+}
+
+// Part k holds blocks that differ from part to part and block to block.
+bool writePart(const QString &path, int k, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    quint32 state = 2654435761u * quint32(k + 1);
+    for (qint64 written = 0; written < size;) {
+        for (char &c : block) {
+            state = state * 1103515245u + 12345u;
+            c = char(state >> 16);
+        }
+        const qint64 n = std::min<qint64>(block.size(), size - written);
+        if (file.write(block.constData(), n) != n)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    }
+    return true;
+}
+
+void syncDisks() { QProcess::execute(QStringLiteral("sync"), {}); }
+
+double timeEngine(const QStringList &parts, const QString &target)
+{
+    QFile::remove(target);
+    syncDisks();
+    HeadlessHost host;
+    Bar bar;
+    QElapsedTimer clock;
+    clock.start();
+    corvane::joinFiles(parts, target, bar, host, corvane::JoinPage::JoinAny);
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double timeCat(const QStringList &parts, const QString &target)
+{
+    QFile::remove(target);
+    syncDisks();
+    QProcess cat;
+    cat.setStandardOutputFile(target);
+    QElapsedTimer clock;
+    clock.start();
+    cat.start(QStringLiteral("cat"), parts);
+    if (!cat.waitForFinished(-1) || cat.exitStatus() != QProcess::NormalExit || cat.exitCode() != 0)
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int count = argOr(args, 1, 10);
+    const int mib = argOr(args, 2, 100);
+    const QString base = args.size() > 3 && !args[3].isEmpty() ? args[3] : QDir::tempPath();
+    const int rounds = argOr(args, 4, 3);
+    QTextStream out(stdout);
+
+    QTemporaryDir dir(QDir(base).filePath(QStringLiteral("bench_join-XXXXXX")));
+    if (!dir.isValid()) {
+        out << "cannot create a folder in " << base << Qt::endl;
+        return 2;
+    }
+    QStringList parts;
+    for (int k = 1; k <= count; ++k) {
+        parts << dir.filePath(QStringLiteral("data.bin_part_%1.bin").arg(k));
+        if (!writePart(parts.last(), k, qint64(mib) << 20)) {
+            out << "cannot write " << parts.last() << Qt::endl;
+            return 2;
+        }
+    }
+    out << "parts: " << count << " x " << mib << " MiB in " << dir.path() << Qt::endl;
+
+    const QString engineTarget = dir.filePath(QStringLiteral("engine.bin"));
+    const QString catTarget = dir.filePath(QStringLiteral("cat.bin"));
+    double bestEngine = std::numeric_limits<double>::max();
+    double bestCat = std::numeric_limits<double>::max();
+    try {
+        for (int round = 1; round <= rounds; ++round) {
+            // Alternate which goes first, so neither always meets the other's writeback.
+            const bool engineFirst = round % 2 == 1;
+            double engine = 0, cat = 0;
+            if (engineFirst)
+                engine = timeEngine(parts, engineTarget);
+            cat = timeCat(parts, catTarget);
+            if (!engineFirst)
+                engine = timeEngine(parts, engineTarget);
+            if (cat < 0) {
+                out << "cat failed" << Qt::endl;
+                return 2;
+            }
+            out << QStringLiteral("round %1: engine %2 s, cat %3 s").arg(round).arg(engine, 0, 'f', 3).arg(cat, 0, 'f', 3)
+                << Qt::endl;
+            bestEngine = std::min(bestEngine, engine);
+            bestCat = std::min(bestCat, cat);
+        }
+    } catch (const corvane::Error &error) {
+        out << "join failed: " << error.message() << Qt::endl;
+        return 2;
+    }
+
+    const bool same = sameBytes(engineTarget, catTarget);
+    out << "identical bytes: " << (same ? "yes" : "NO") << Qt::endl;
+    out << QStringLiteral("engine best: %1 s").arg(bestEngine, 0, 'f', 3) << Qt::endl;
+    out << QStringLiteral("cat best: %1 s").arg(bestCat, 0, 'f', 3) << Qt::endl;
+    out << QStringLiteral("ratio engine/cat: %1").arg(bestEngine / bestCat, 0, 'f', 3) << Qt::endl;
+    return same ? 0 : 1;
+}

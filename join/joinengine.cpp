@@ -1,0 +1,152 @@
+#include "join/joinengine.h"
+
+#include "platform/filestream.h"
+
+#include <optional>
+
+namespace corvane {
+
+namespace {
+
+QString concatenated(std::initializer_list<QString> pieces)
+{
+    QString text;
+    for (const QString &piece : pieces)
+        text += piece;
+    return text;
+}
+
+// Step, position 1 and maximum in the order each page sets them; the bar is
+// shown afterwards.
+void setUpBar(PixelProgress &bar, qsizetype sourceCount, JoinPage page)
+{
+    const int width = bar.widthInPixels();
+    const int step = sourceCount > 0 ? static_cast<int>(width / sourceCount) : 0;
+    bar.setStep(step);
+    if (page == JoinPage::AutoMerge) {
+        bar.setPosition(1);
+        bar.setMaximum(width);
+    } else {
+        bar.setMaximum(width);
+        bar.setPosition(1);
+    }
+    bar.setShown(true);
+}
+
+void copyWhole(FileStream &source, FileStream &target)
+{
+    source.seek(0);
+    target.copyFrom(source, source.size());
+}
+
+// Appends every source to the open target, one bar step per source. Drawing
+// of the window is held off while one source is copied. On failure the open
+// source and the target are closed, in that order, and drawing is released
+// before the error goes on.
+void copySources(const QStringList &sources, FileStream &target, PixelProgress &bar, JoinHost &host)
+{
+    const qsizetype count = sources.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        bar.stepIt();
+        host.refreshWindow();
+        host.lockWindowUpdates();
+        std::optional<FileStream> source;
+        try {
+            source.emplace(FileStream::openRead(sources.at(i)));
+            copyWhole(*source, target);
+            source->close();
+        } catch (...) {
+            if (source)
+                source->close();
+            target.close();
+            host.unlockWindowUpdates();
+            throw;
+        }
+        host.unlockWindowUpdates();
+    }
+}
+
+// Creates the target, copies the sources and closes it.
+void writeTarget(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
+{
+    FileStream out = FileStream::create(target);
+    copySources(sources, out, bar, host);
+    out.close();
+}
+
+void runAutoMerge(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
+{
+    host.setControlsEnabled(false);
+    host.refreshWindow();
+    if (fileExists(target))
+        deleteFile(target);
+    setUpBar(bar, sources.size(), JoinPage::AutoMerge);
+    writeTarget(sources, target, bar, host);
+    bar.setShown(false);
+    host.setControlsEnabled(true);
+}
+
+void runJoinAny(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
+{
+    if (fileExists(target))
+        deleteFile(target);
+    setUpBar(bar, sources.size(), JoinPage::JoinAny);
+    host.setControlsEnabled(false);
+    host.refreshWindow();
+    writeTarget(sources, target, bar, host);
+    bar.setPosition(bar.maximum());
+    host.refreshWindow();
+    host.setControlsEnabled(true);
+    bar.setShown(false);
+    host.refreshWindow();
+}
+
+} // namespace
+
+QString joinConfirmationText(const QString &target)
+{
+    return concatenated({QStringLiteral("All files will be joined and saved into the following file: \r\n\r\n"),
+                         target, QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r"),
+                         QStringLiteral("\n"), QStringLiteral("Do you really want to proceed?"),
+                         QStringLiteral("\r"), QStringLiteral("\n")});
+}
+
+QString joinOverwriteText(const QString &target)
+{
+    return concatenated({QStringLiteral("Your Target File Already Exists: \r\n\r\n"), target, QStringLiteral("\r"),
+                         QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\n"),
+                         QStringLiteral("If you click \"Yes\", the current file content will be lost. "
+                                        "Do you really want to replace existing file?"),
+                         QStringLiteral("\r"), QStringLiteral("\n")});
+}
+
+QString joinDoneText(const QString &target) { return QStringLiteral("Target File Created: ") + target; }
+
+void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelProgress &bar, JoinHost &host,
+               JoinPage page)
+{
+    // Own copies: events processed during the run may change what the page shows.
+    const QStringList sources = sourceList;
+    const QString target = targetPath;
+
+    DialogService &dialogs = host.dialogs();
+    if (!dialogs.confirm(joinConfirmationText(target)))
+        return;
+    if (fileExists(target) && !dialogs.warn(joinOverwriteText(target)))
+        return;
+
+    try {
+        if (page == JoinPage::AutoMerge)
+            runAutoMerge(sources, target, bar, host);
+        else
+            runJoinAny(sources, target, bar, host);
+    } catch (...) {
+        // A failed run leaves the page usable again.
+        bar.setShown(false);
+        host.setControlsEnabled(true);
+        throw;
+    }
+    dialogs.plain(joinDoneText(target));
+}
+
+} // namespace corvane

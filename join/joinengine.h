@@ -1,0 +1,47 @@
+#pragma once
+// The concatenation engine: writes one target file holding an ordered list of
+// source files byte for byte, one after another, while a bar on the page
+// advances once per source. The engine asks before it writes, warns before it
+// replaces a file, and reports "Target File Created: " with the target's path.
+// Everything it needs from the window goes through JoinHost, so the engine
+// runs and is tested without widgets.
+#include "platform/dialogservice.h"
+#include "platform/progress.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+// The page that runs the join; each runs the steps in its own order.
+enum class JoinPage { AutoMerge, JoinAny };
+
+// What the engine does to the window around it.
+class JoinHost {
+public:
+    virtual ~JoinHost() = default;
+    virtual DialogService &dialogs() = 0;
+    // Enables or disables the page's controls of the run, in their order.
+    virtual void setControlsEnabled(bool enabled) = 0;
+    // Repaints the main window at once, then processes pending events.
+    virtual void refreshWindow() = 0;
+    // Holds off drawing of the main window while one source is copied.
+    virtual void lockWindowUpdates() = 0;
+    virtual void unlockWindowUpdates() = 0;
+};
+
+// The question asked before anything is touched.
+QString joinConfirmationText(const QString &target);
+// The warning shown when a file already exists at the target path.
+QString joinOverwriteText(const QString &target);
+// The message that ends a run that went through.
+QString joinDoneText(const QString &target);
+
+// Runs one join. An error while creating, opening, reading or writing a file
+// ends the run: the open files are closed (source, then target), drawing is
+// released, the bar is hidden and the controls are enabled again before the
+// error propagates. The partly written target stays on disk.
+void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,
+               JoinPage page);
+
+} // namespace corvane

@@ -1,0 +1,35 @@
+#pragma once
+// The ordered list of files to join on the join-any page: its items in
+// joining order, which of them are selected, and the current item (the one
+// with the focus, -1 for none). The page reads this state from its list box,
+// applies one operation and shows the result.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+struct JoinList {
+    QStringList items;
+    QList<bool> selected; // one flag per item
+    int current = -1;
+
+    int selectedCount() const;
+};
+
+// The chosen files that are not yet listed, in the order chosen; a path is
+// compared as an exact, case-sensitive string, so a file chosen twice in one
+// go comes once.
+QStringList filesToAdd(const QStringList &listed, const QStringList &chosen);
+
+// Moves the current item one place up (down) when exactly one item is
+// selected and the current item is not the first (last). The moved item stays
+// current and is selected. Returns whether anything moved.
+bool moveCurrentUp(JoinList &list);
+bool moveCurrentDown(JoinList &list);
+
+// Deletes every selected item, from the last to the first; the current item
+// stays current when it is kept. Returns whether anything was deleted.
+bool removeSelected(JoinList &list);
+
+} // namespace corvane

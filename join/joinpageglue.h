@@ -1,0 +1,36 @@
+#pragma once
+// Small pieces both join pages share between their widgets and the logic.
+#include "platform/dialogservice.h"
+#include "platform/paths.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+
+namespace corvane::ui {
+
+// The texts of a list box's items, first to last.
+inline QStringList itemTexts(const QListWidget &list)
+{
+    QStringList texts;
+    texts.reserve(list.count());
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+// The folder button is shown while the name box holds a name.
+inline void showWhileNamed(QPushButton &folderButton, const QLineEdit &name)
+{
+    folderButton.setVisible(!path::trim(name.text()).isEmpty());
+}
+
+// Shows the folder of the named file (with its trailing separator) in the
+// user's file manager.
+inline void openFolderOf(DialogService &dialogs, const QLineEdit &name)
+{
+    dialogs.openFolder(path::extractFilePath(name.text()));
+}
+
+} // namespace corvane::ui

@@ -1,0 +1,86 @@
+#include "join/joinlist.h"
+
+#include <gtest/gtest.h>
+
+using corvane::JoinList;
+
+namespace {
+
+// Four items a..d with the given rows selected and current.
+JoinList fourItems(QList<int> selectedRows, int current)
+{
+    JoinList list{{"a", "b", "c", "d"}, {false, false, false, false}, current};
+    for (int row : selectedRows)
+        list.selected[row] = true;
+    return list;
+}
+
+void expectList(const JoinList &list, const QStringList &items, const QList<bool> &selected, int current,
+                const char *what)
+{
+    EXPECT_EQ(list.items, items) << what;
+    EXPECT_EQ(list.selected, selected) << what;
+    EXPECT_EQ(list.current, current) << what;
+}
+
+} // namespace
+
+TEST(JoinList, AddsChosenFilesInOrderWithoutExactDuplicates)
+{
+    EXPECT_EQ(corvane::filesToAdd({"/a/x.bin", "/a/y.bin"}, {"/a/y.bin", "/a/Y.bin", "/a/z.bin", "/a/z.bin", "/a/x.bin"}),
+              QStringList({"/a/Y.bin", "/a/z.bin"}));
+    EXPECT_TRUE(corvane::filesToAdd({"/a/x.bin"}, {}).isEmpty());
+}
+
+TEST(JoinList, MovesTheCurrentItemOnlyWhenExactlyOneItemIsSelected)
+{
+    const struct {
+        const char *what;
+        bool up;
+        JoinList before;
+        bool moves;
+        QStringList items;
+        QList<bool> selected;
+        int current;
+    } cases[] = {
+        {"down on item 2 of 4", false, fourItems({1}, 1), true, {"a", "c", "b", "d"}, {false, false, true, false}, 2},
+        {"up on item 3 of 4", true, fourItems({2}, 2), true, {"a", "c", "b", "d"}, {false, true, false, false}, 1},
+        {"up on the first", true, fourItems({0}, 0), false, {}, {}, 0},
+        {"down on the last", false, fourItems({3}, 3), false, {}, {}, 0},
+        {"two selected", false, fourItems({1, 2}, 1), false, {}, {}, 0},
+        {"none selected", true, fourItems({}, 2), false, {}, {}, 0},
+        {"no current item", false, fourItems({1}, -1), false, {}, {}, 0},
+        {"no current item, up", true, fourItems({1}, -1), false, {}, {}, 0},
+        // The one selected item need not be the current one: the current item moves
+        // and is selected as well.
+        {"current other than selected", false, fourItems({3}, 0), true, {"b", "a", "c", "d"},
+         {false, true, false, true}, 1},
+    };
+    for (const auto &c : cases) {
+        JoinList list = c.before;
+        const bool moved = c.up ? corvane::moveCurrentUp(list) : corvane::moveCurrentDown(list);
+        EXPECT_EQ(moved, c.moves) << c.what;
+        if (c.moves)
+            expectList(list, c.items, c.selected, c.current, c.what);
+        else
+            expectList(list, c.before.items, c.before.selected, c.before.current, c.what);
+    }
+    JoinList empty;
+    EXPECT_FALSE(corvane::moveCurrentUp(empty));
+    EXPECT_FALSE(corvane::moveCurrentDown(empty));
+}
+
+TEST(JoinList, RemovesTheSelectedItemsAndKeepsTheCurrentOneWhenItStays)
+{
+    JoinList list = fourItems({0, 2}, 3);
+    EXPECT_TRUE(corvane::removeSelected(list));
+    expectList(list, {"b", "d"}, {false, false}, 1, "items 1 and 3 of 4");
+
+    list = fourItems({1, 3}, 1);
+    EXPECT_TRUE(corvane::removeSelected(list));
+    expectList(list, {"a", "c"}, {false, false}, -1, "current removed");
+
+    list = fourItems({}, 2);
+    EXPECT_FALSE(corvane::removeSelected(list));
+    expectList(list, {"a", "b", "c", "d"}, {false, false, false, false}, 2, "none selected");
+}
