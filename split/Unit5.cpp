@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 
 TForm5::TForm5(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -28,8 +27,8 @@ TForm5::TForm5(QWidget *parent)
     Label1 = corvane::ui::label(Panel1, QStringLiteral("Label1"), QStringLiteral("Please, wait ..."));
     Label1->move(14, 15);
 
-    BitBtn1 = corvane::ui::button(Panel1, QStringLiteral("BitBtn1"), QStringLiteral("Cancel"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn1 = corvane::ui::button(Panel1, QStringLiteral("BitBtn1"), QStringLiteral("Cancel"),
+                                  QStringLiteral("dialog-cancel"));
     BitBtn1->setGeometry(217, 7, 100, 26);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm5::BitBtn1Click);
 

@@ -132,7 +132,7 @@ void TForm1::buildAutoSplitPage()
     QPushButton **presetButtons[] = {&BitBtn31, &BitBtn32, &BitBtn33, &BitBtn34, &BitBtn35};
     for (size_t i = 0; i < kSizePresets.size(); ++i) {
         *presetButtons[i] = ui::button(Panel10, QString::fromLatin1(kSizePresets[i].buttonName),
-                                       QString::fromLatin1(kSizePresets[i].caption), QStringLiteral("media-optical"));
+                                       QString::fromLatin1(kSizePresets[i].caption));
         sizeRow->addWidget(*presetButtons[i]);
     }
     sizeRow->addStretch(1);
