@@ -19,6 +19,20 @@ Step stepAt(const unsigned char *p, int64_t available)
         return {1, 1};
     return {n, n == 4 ? 2 : 1};
 }
+
+bool hasLoneBreak(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            return true;
+        if (text[i] == u'\r') {
+            if (i + 1 == text.size() || text[i + 1] != u'\n')
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
 } // namespace
 
 int64_t utf16UnitsOfUtf8(const char *bytes, int64_t size)
@@ -47,22 +61,6 @@ int64_t utf8OffsetOfUtf16Units(const char *bytes, int64_t size, int64_t units)
     }
     return offset;
 }
-
-namespace {
-bool hasLoneBreak(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n')
-            return true;
-        if (text[i] == u'\r') {
-            if (i + 1 == text.size() || text[i + 1] != u'\n')
-                return true;
-            ++i;
-        }
-    }
-    return false;
-}
-} // namespace
 
 QString withCrLfBreaks(const QString &text)
 {

@@ -189,6 +189,13 @@ TEST_F(ManualJoin, AddToEndLeavesOnlyTheRewriteToUndo)
 TEST_F(ManualJoin, EmptyFileAtCursorRemovesOnlyASelection)
 {
     const QString empty = file("empty.txt", "");
+    // A document that never held text stays without lines.
+    addAtCursor(empty);
+    addToEnd(empty);
+    EXPECT_EQ(document->lineCount(), 0);
+    EXPECT_EQ(document->caretXY(), (TextPosition{1, 1}));
+    EXPECT_TRUE(dialogs.failureReports.isEmpty());
+
     document->addStrings({"abcdef", "gh"});
     document->setSelection({2, 1}, {2, 1});
     addAtCursor(empty);
@@ -334,8 +341,14 @@ TEST_F(ManualJoin, AfterAnAddTheLastLineIsTheBottomLineOfTheWindow)
     QByteArray many;
     for (int i = 1; i <= 300; ++i)
         many += QByteArray::number(i) + "\r\n";
-    many += "last line";
+    many += QByteArray(300, 'x');
     addToEnd(file("many.txt", many));
-    EXPECT_EQ(document->caretXY(), (TextPosition{10, 301}));
+    EXPECT_EQ(document->caretXY(), (TextPosition{301, 301}));
     EXPECT_EQ(document->topLine(), 301 - document->linesInWindow() + 1);
+    // Scrolled sideways far enough to show the caret.
+    QsciScintilla *editor = document->component();
+    const long x = editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
+                                         editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, editor->viewport()->width());
 }
