@@ -240,6 +240,8 @@ public:
 
     // ---- Manual join page (text/) ----
     void buildManualJoinPage();
+    // Creates SynEdit3 (the document) and SynEdit4 (the loader).
+    void createManualJoinViews();
     void BitBtn28Click();
     void BitBtn30Click();
     void BitBtn29Click();

@@ -1,0 +1,331 @@
+// The editable view: lines, positions in UTF-16 columns over the component's
+// UTF-8 bytes, selected text read and written, undo, scrolling, word wrap and
+// the editing options.
+#include "support/temp_files.h"
+#include "undo_history.h"
+#include "text/editorview.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using corvane::EditorView;
+using corvane::TextPosition;
+using Sci = QsciScintillaBase;
+
+namespace {
+
+struct Editor : ::testing::Test {
+    std::unique_ptr<EditorView> view = std::make_unique<EditorView>();
+
+    void SetUp() override
+    {
+        view->resize(400, 300);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QsciScintilla *component() const { return view->component(); }
+    // The point of a position in the component's window.
+    QPoint pointOf(TextPosition p)
+    {
+        view->setSelection(p, p);
+        const long byte = component()->SendScintilla(Sci::SCI_GETCURRENTPOS);
+        return {int(component()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, byte)),
+                int(component()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, byte)) + 5};
+    }
+    QStringList undoAll() { return corvane::test::undoAll(*view); }
+};
+
+QString withNul(const char *before, const char *after)
+{
+    return QString::fromUtf8(before) + QChar(u'\0') + QString::fromUtf8(after);
+}
+
+// "a", U+1F600 (two units), tab, "b", U+0000, "c": columns 1, 2-3, 4, 5, 6, 7.
+const QString kMixedLine = withNul("a\xF0\x9F\x98\x80\tb", "c");
+
+} // namespace
+
+TEST_F(Editor, NewViewHasNoLines)
+{
+    EXPECT_EQ(view->lineCount(), 0);
+    EXPECT_EQ(view->text(), QString());
+    EXPECT_TRUE(view->lines().isEmpty());
+    view->selectAll();
+    EXPECT_FALSE(view->selAvail());
+    EXPECT_EQ(view->caretXY(), (TextPosition{1, 1}));
+    EXPECT_FALSE(view->canUndo());
+}
+
+TEST_F(Editor, ColumnsCountUtf16UnitsWhateverTheBytes)
+{
+    view->addStrings({kMixedLine, QStringLiteral("xyz")});
+    ASSERT_EQ(view->lines(), (QStringList{kMixedLine, QStringLiteral("xyz")}));
+    EXPECT_EQ(view->line(1).size(), 7);
+    EXPECT_EQ(view->line(1).at(5), QChar(u'\0'));
+
+    const struct {
+        int64_t column;
+        int64_t expected;
+    } moves[] = {{1, 1}, {2, 2}, {3, 2} /* inside U+1F600 */, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {100, 8}, {0, 1}};
+    view->setCaretY(1);
+    for (const auto &m : moves) {
+        view->setCaretX(m.column);
+        EXPECT_EQ(view->caretXY(), (TextPosition{m.expected, 1})) << m.column;
+    }
+
+    // The component places typed text at the same place.
+    view->setCaretX(4);
+    QTest::keyClicks(component(), QStringLiteral("Q"));
+    EXPECT_EQ(view->line(1), withNul("a\xF0\x9F\x98\x80Q\tb", "c"));
+    EXPECT_EQ(view->caretXY(), (TextPosition{5, 1}));
+
+    // Selection ends map the same way, and the NUL survives reading.
+    view->setSelection({2, 1}, {8, 1});
+    EXPECT_EQ(view->selText(), withNul("\xF0\x9F\x98\x80Q\tb", ""));
+    EXPECT_EQ(view->blockBegin(), (TextPosition{2, 1}));
+    EXPECT_EQ(view->blockEnd(), (TextPosition{8, 1}));
+
+    // A line change keeps the column as far as the new line allows.
+    view->setCaretX(8);
+    view->setCaretY(2);
+    EXPECT_EQ(view->caretXY(), (TextPosition{4, 2}));
+    view->setCaretY(99);
+    EXPECT_EQ(view->caretXY(), (TextPosition{4, 2}));
+}
+
+TEST_F(Editor, SelTextReadJoinsLinesWithCrLfInEitherDirection)
+{
+    view->addStrings({"ab", "cd", "ef"});
+    view->setSelection({2, 1}, {2, 3});
+    EXPECT_EQ(view->selText(), QStringLiteral("b\r\ncd\r\ne"));
+    view->setSelection({2, 3}, {2, 1});
+    EXPECT_EQ(view->selText(), QStringLiteral("b\r\ncd\r\ne"));
+    EXPECT_EQ(view->blockBegin(), (TextPosition{2, 1}));
+    view->selectAll();
+    EXPECT_EQ(view->selText(), QStringLiteral("ab\r\ncd\r\nef"));
+    EXPECT_EQ(view->caretXY(), (TextPosition{3, 3}));
+    view->setSelection({2, 2}, {2, 2});
+    EXPECT_EQ(view->selText(), QString());
+    EXPECT_FALSE(view->selAvail());
+}
+
+TEST_F(Editor, SelTextWriteBreaksAtCrLfLoneCrAndLoneLfAsOneUndoStep)
+{
+    const struct {
+        const char *what;
+        TextPosition anchor, caret;
+        QString inserted;
+        QStringList lines;
+        TextPosition caretAfter;
+    } cases[] = {
+        {"CR LF at caret", {3, 1}, {3, 1}, "1\r\n2", {"ab1", "2cdef"}, {2, 2}},
+        {"lone CR", {3, 1}, {3, 1}, "1\r2", {"ab1", "2cdef"}, {2, 2}},
+        {"lone LF", {3, 1}, {3, 1}, "1\n2", {"ab1", "2cdef"}, {2, 2}},
+        {"LF CR is two", {3, 1}, {3, 1}, "1\n\r2", {"ab1", "", "2cdef"}, {2, 3}},
+        {"mixed over a selection", {5, 1}, {3, 1}, "X\rY\nZ\r\nW", {"abX", "Y", "Z", "Wef"}, {2, 4}},
+        {"final break", {7, 1}, {7, 1}, "x\r\n", {"abcdefx", ""}, {1, 2}},
+        {"empty text over a selection", {2, 1}, {6, 1}, "", {"af"}, {2, 1}},
+        {"non-BMP and NUL", {1, 1}, {1, 1}, withNul("\xF0\x9F\x98\x80", "\n"), {withNul("\xF0\x9F\x98\x80", ""), "abcdef"}, {1, 2}},
+    };
+    for (const auto &c : cases) {
+        view->clearAll();
+        view->addStrings({"abcdef"});
+        view->setSelection(c.anchor, c.caret);
+        view->setSelText(c.inserted);
+        EXPECT_EQ(view->lines(), c.lines) << c.what;
+        EXPECT_EQ(view->caretXY(), c.caretAfter) << c.what;
+        EXPECT_FALSE(view->selAvail()) << c.what;
+        EXPECT_EQ(undoAll(), QStringList{"abcdef"}) << c.what;
+    }
+}
+
+TEST_F(Editor, WritingNothingAtTheCaretIsStillAnUndoStep)
+{
+    view->setSelText(QString());
+    EXPECT_EQ(view->lineCount(), 0);
+    EXPECT_EQ(undoAll(), QStringList{""});
+}
+
+TEST_F(Editor, TextJoinsLinesWithCrLf)
+{
+    view->addStrings({""});
+    EXPECT_EQ(view->lineCount(), 1);
+    EXPECT_EQ(view->text(), QString());
+    view->addStrings({""});
+    EXPECT_EQ(view->lineCount(), 2);
+    EXPECT_EQ(view->text(), QStringLiteral("\r\n"));
+}
+
+TEST_F(Editor, AddStringsAppendsLinesOfTheirOwnOutsideTheUndoHistory)
+{
+    // Never held text: exactly the lines.
+    view->addStrings({"a", "b"});
+    EXPECT_EQ(view->lines(), (QStringList{"a", "b"}));
+    EXPECT_FALSE(view->canUndo());
+
+    // One empty line left by deleting everything: the first new line is line 2.
+    view->selectAll();
+    view->setSelText(QString());
+    EXPECT_EQ(view->lineCount(), 1);
+    view->addStrings({"c"});
+    EXPECT_EQ(view->lines(), (QStringList{"", "c"}));
+
+    // Undo takes back the deletion only; the appended line stays.
+    EXPECT_EQ(undoAll(), QStringList{"a\r\nb\r\nc"});
+}
+
+TEST_F(Editor, AddStringsKeepsCaretAndSelection)
+{
+    view->addStrings({"abc"});
+    view->setSelection({1, 1}, {3, 1});
+    view->addStrings({"d"});
+    EXPECT_EQ(view->blockBegin(), (TextPosition{1, 1}));
+    EXPECT_EQ(view->blockEnd(), (TextPosition{3, 1}));
+    view->addStrings({});
+    EXPECT_EQ(view->lineCount(), 2);
+}
+
+TEST_F(Editor, ClearAllRemovesLinesAndHistory)
+{
+    view->setSelText(QStringLiteral("abc\r\n"));
+    view->clearAll();
+    EXPECT_EQ(view->lineCount(), 0);
+    EXPECT_FALSE(view->canUndo());
+}
+
+TEST_F(Editor, TypedRunUndoesAsOneStepAndTabInsertsBlanks)
+{
+    view->setFocus();
+    QTest::keyClicks(component(), QStringLiteral("hello"));
+    EXPECT_EQ(view->lineCount(), 1);
+    EXPECT_EQ(undoAll(), QStringList{""});
+
+    view->clearAll();
+    view->addStrings({"ab"});
+    view->setCaretX(1);
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->line(1), QStringLiteral("        ab"));
+}
+
+TEST_F(Editor, EnterKeepsTheIndentationOfTheNearestNonEmptyLineAbove)
+{
+    view->addStrings({"    ab", ""});
+    view->setCaretY(2);
+    QTest::keyClick(component(), Qt::Key_Return);
+    EXPECT_EQ(view->lines(), (QStringList{"    ab", "", "    "}));
+    EXPECT_EQ(view->caretXY(), (TextPosition{5, 3}));
+    // The line break typed is CR LF like the rest.
+    EXPECT_EQ(view->text(), QStringLiteral("    ab\r\n\r\n    "));
+}
+
+TEST_F(Editor, CaretMovesScrollAsLittleAsPossible)
+{
+    QStringList many;
+    for (int i = 1; i <= 200; ++i)
+        many << QString::number(i);
+    view->addStrings(many);
+    const int64_t rows = view->linesInWindow();
+    ASSERT_GT(rows, 5);
+    view->setCaretY(1);
+    ASSERT_EQ(view->topLine(), 1);
+
+    // Just below the window: the line becomes the bottom line.
+    view->setCaretY(rows + 5);
+    EXPECT_EQ(view->topLine(), 6);
+
+    // Out of sight: near the middle. In view: no vertical scrolling.
+    view->gotoLineAndCenter(100);
+    EXPECT_EQ(view->caretXY(), (TextPosition{1, 100}));
+    EXPECT_EQ(view->topLine(), 100 - rows / 2);
+    const int64_t top = view->topLine();
+    view->gotoLineAndCenter(top + 1);
+    EXPECT_EQ(view->topLine(), top);
+
+    // Near the end the scrolling stops at the last line.
+    view->gotoLineAndCenter(200);
+    EXPECT_EQ(view->topLine(), 200 - rows + 1);
+}
+
+TEST_F(Editor, WordWrapKeepsTextTopLineAndCaretInView)
+{
+    QStringList longLines;
+    for (int i = 1; i <= 100; ++i)
+        longLines << QString::number(i) + QString(300, QLatin1Char('w')) + QStringLiteral(" tail");
+    view->addStrings(longLines);
+    view->setCaretY(100);
+    view->gotoLineAndCenter(30);
+    const int64_t top = view->topLine();
+    ASSERT_GT(top, 1);
+    view->setCaretY(top);
+    ASSERT_EQ(view->topLine(), top);
+
+    view->setWordWrap(true);
+    EXPECT_TRUE(view->wordWrap());
+    EXPECT_EQ(view->topLine(), top);
+    EXPECT_EQ(view->lines(), longLines);
+    EXPECT_EQ(view->caretXY(), (TextPosition{1, top}));
+
+    view->setWordWrap(false);
+    EXPECT_EQ(view->topLine(), top);
+    EXPECT_EQ(view->lines(), longLines);
+
+    // A caret near the bottom that the wrapped lines would push out of the
+    // window is kept in view.
+    const int64_t bottom = top + view->linesInWindow() - 1;
+    view->setCaretY(bottom);
+    ASSERT_EQ(view->topLine(), top);
+    view->setWordWrap(true);
+    const long caret = component()->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long y = component()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, caret);
+    EXPECT_GE(y, 0);
+    EXPECT_LT(y, component()->viewport()->height());
+    EXPECT_EQ(view->caretXY(), (TextPosition{1, bottom}));
+}
+
+TEST_F(Editor, SelectedTextCannotBeDraggedAndNothingIsDropped)
+{
+    view->addStrings({"abcdef"});
+    view->setFocus();
+    const QPoint inside = pointOf({4, 1});
+    view->setSelection({2, 1}, {6, 1});
+    QTest::mousePress(component()->viewport(), Qt::LeftButton, {}, inside);
+    // An ordinary click: the caret where the mouse went, nothing selected.
+    EXPECT_FALSE(view->selAvail());
+    EXPECT_EQ(view->caretXY(), (TextPosition{4, 1}));
+    QTest::mouseRelease(component()->viewport(), Qt::LeftButton, {}, inside);
+
+    QMimeData data;
+    data.setText(QStringLiteral("dropped"));
+    QDragEnterEvent enter(inside, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(component()->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(inside), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(component()->viewport(), &drop);
+    EXPECT_EQ(view->lines(), QStringList{"abcdef"});
+}
+
+TEST_F(Editor, SavesUtf16LittleEndianWithMarkAndCrLf)
+{
+    corvane::test::TempFolder folder;
+    const QString empty = folder.file("empty.txt");
+    view->saveToFile(empty);
+    EXPECT_EQ(corvane::test::readAll(empty), QByteArray("\xFF\xFE", 2));
+
+    view->addStrings({"x", "y"});
+    const QString two = folder.file("two.txt");
+    view->saveToFile(two);
+    EXPECT_EQ(corvane::test::readAll(two), QByteArray("\xFF\xFE" "x\0\r\0\n\0y\0", 10));
+
+    view->clearAll();
+    view->addStrings({QString::fromUtf8("\xF0\x9F\x98\x80")});
+    view->saveToFile(two);
+    EXPECT_EQ(corvane::test::readAll(two), QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6));
+}

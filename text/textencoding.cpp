@@ -1,0 +1,132 @@
+#include "text/textencoding.h"
+
+#include <QtEndian>
+
+namespace corvane {
+
+EncodingMark detectEncoding(const char *data, int64_t size)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(data);
+    if (size >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+        return {SaveEncoding::Utf16LE, 2};
+    if (size >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+        return {SaveEncoding::Utf16BE, 2};
+    if (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return {SaveEncoding::Utf8, 3};
+    return {SaveEncoding::Ansi, 0};
+}
+
+QByteArray markOf(SaveEncoding encoding)
+{
+    switch (encoding) {
+    case SaveEncoding::Utf16LE: return QByteArray("\xFF\xFE", 2);
+    case SaveEncoding::Utf16BE: return QByteArray("\xFE\xFF", 2);
+    case SaveEncoding::Utf8: return QByteArray("\xEF\xBB\xBF", 3);
+    case SaveEncoding::Ansi: break;
+    }
+    return {};
+}
+
+int utf8SequenceLength(const unsigned char *p, int64_t available)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    auto continuation = [&](int i) { return i < available && (p[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (available < 3 || !continuation(1) || !continuation(2))
+            return 0;
+        // No overlong forms, no surrogates.
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (available < 4 || !continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        // Neither overlong nor beyond U+10FFFF.
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+QString decodeUtf8Lenient(const char *data, int64_t size)
+{
+    QString text;
+    text.resize(size); // never more units than bytes
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *end = p + size;
+    char16_t *o = out;
+    while (p < end) {
+        if (*p < 0x80) {
+            *o++ = *p++;
+            continue;
+        }
+        const int n = utf8SequenceLength(p, end - p);
+        if (n == 0) {
+            *o++ = 0xFFFD;
+            ++p;
+        } else if (n == 2) {
+            *o++ = char16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (n == 3) {
+            *o++ = char16_t(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t u = (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
+                | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            *o++ = QChar::highSurrogate(u);
+            *o++ = QChar::lowSurrogate(u);
+            p += 4;
+        }
+    }
+    text.truncate(o - out);
+    return text;
+}
+
+QString decodeText(const char *data, int64_t size, SaveEncoding encoding)
+{
+    if (encoding == SaveEncoding::Utf8 || encoding == SaveEncoding::Ansi)
+        return decodeUtf8Lenient(data, size);
+    const int64_t units = size / 2;
+    QString text;
+    text.resize(units + (size % 2));
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (int64_t i = 0; i < units; ++i) {
+        const char *u = data + 2 * i;
+        out[i] = encoding == SaveEncoding::Utf16LE ? qFromLittleEndian<char16_t>(u) : qFromBigEndian<char16_t>(u);
+    }
+    if (size % 2)
+        out[units] = 0xFFFD;
+    return text;
+}
+
+QByteArray encodeText(const QString &text, SaveEncoding encoding)
+{
+    switch (encoding) {
+    case SaveEncoding::Utf8:
+    case SaveEncoding::Ansi:
+        return text.toUtf8();
+    case SaveEncoding::Utf16LE:
+    case SaveEncoding::Utf16BE: {
+        QByteArray bytes;
+        bytes.resize(text.size() * 2);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text.at(i).unicode();
+            if (encoding == SaveEncoding::Utf16LE)
+                qToLittleEndian(u, bytes.data() + 2 * i);
+            else
+                qToBigEndian(u, bytes.data() + 2 * i);
+        }
+        return bytes;
+    }
+    }
+    return {};
+}
+
+} // namespace corvane

@@ -1,0 +1,39 @@
+#pragma once
+// Encodings of text files: the byte-order mark that chooses one, decoding
+// bytes into UTF-16 code units and encoding them back. Files without a mark
+// are read in the system's 8-bit code page; here that is UTF-8, in which every
+// byte that starts no valid sequence becomes one replacement character
+// (U+FFFD), so a position in the text always maps back to whole bytes.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace corvane {
+
+enum class SaveEncoding { Utf16LE, Utf16BE, Utf8, Ansi };
+
+// The encoding chosen by the first bytes of a file and the length of its mark
+// (2 for FF FE and FE FF, 3 for EF BB BF, 0 for the 8-bit code page).
+struct EncodingMark {
+    SaveEncoding encoding = SaveEncoding::Ansi;
+    int markLength = 0;
+};
+EncodingMark detectEncoding(const char *data, int64_t size);
+
+// The mark written in front of text saved in an encoding (empty for Ansi).
+QByteArray markOf(SaveEncoding encoding);
+
+// UTF-8 (and the 8-bit code page, which is UTF-8 here): the length of the
+// valid sequence at p (1 to 4 bytes, at most `available`), or 0 when the byte
+// at p starts none; such a byte decodes as one U+FFFD.
+int utf8SequenceLength(const unsigned char *p, int64_t available);
+// Decodes bytes leniently as described above.
+QString decodeUtf8Lenient(const char *data, int64_t size);
+
+// Decodes the text after the mark. UTF-16 text takes two bytes per unit; an
+// odd last byte becomes one U+FFFD.
+QString decodeText(const char *data, int64_t size, SaveEncoding encoding);
+// Encodes text without a mark.
+QByteArray encodeText(const QString &text, SaveEncoding encoding);
+
+} // namespace corvane
