@@ -10,6 +10,22 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(CORVANE_STREAM_FAULT_HOOKS)
+// The build for fault-injection tests only: the system calls below go through
+// hooks that a test can make fail (tests/faults). The program never has them.
+#include "stream_syscalls.h"
+namespace sys = corvane::faults::sys;
+#else
+namespace sys {
+using ::open;
+using ::read;
+using ::write;
+#if defined(__linux__)
+using ::copy_file_range;
+#endif
+} // namespace sys
+#endif
+
 namespace corvane {
 
 namespace {
@@ -21,7 +37,7 @@ bool copyInKernel(int from, int to, int64_t &remaining, bool &unsupported)
 #if defined(__linux__)
     while (remaining > 0) {
         const size_t chunk = static_cast<size_t>(std::min<int64_t>(remaining, int64_t(1) << 30));
-        const ssize_t done = ::copy_file_range(from, nullptr, to, nullptr, chunk, 0);
+        const ssize_t done = sys::copy_file_range(from, nullptr, to, nullptr, chunk, 0);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -75,7 +91,7 @@ FileStream FileStream::openRead(const QString &path)
     const QByteArray name = nativePath(path);
     int fd = -1;
     do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        fd = sys::open(name.constData(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw Error(cannotOpenMessage(path, systemReason(errno)));
@@ -92,7 +108,7 @@ FileStream FileStream::create(const QString &path)
     const QByteArray name = nativePath(path);
     int fd = -1;
     do {
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = sys::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw Error(cannotCreateMessage(path, systemReason(errno)));
@@ -145,7 +161,7 @@ void FileStream::seek(int64_t position)
 int64_t FileStream::read(char *buffer, int64_t count)
 {
     for (;;) {
-        const ssize_t done = ::read(handle_, buffer, static_cast<size_t>(count));
+        const ssize_t done = sys::read(handle_, buffer, static_cast<size_t>(count));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -159,7 +175,7 @@ int64_t FileStream::read(char *buffer, int64_t count)
 void FileStream::write(const char *buffer, int64_t count)
 {
     while (count > 0) {
-        const ssize_t done = ::write(handle_, buffer, static_cast<size_t>(count));
+        const ssize_t done = sys::write(handle_, buffer, static_cast<size_t>(count));
         if (done < 0) {
             if (errno == EINTR)
                 continue;

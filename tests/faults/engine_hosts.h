@@ -1,0 +1,61 @@
+#pragma once
+// Plain hosts for running the split and join engines without a window: a bar
+// that only keeps its numbers, no events, and scripted dialogs.
+#include "join/joinengine.h"
+#include "platform/progress.h"
+#include "split/splitengine.h"
+#include "support/scripted_dialogs.h"
+
+#include <algorithm>
+
+namespace corvane::test {
+
+class PlainBar : public PixelProgress {
+public:
+    int widthInPixels() const override { return 500; }
+    void setStep(int step) override { step_ = step; }
+    void setMaximum(int maximum) override { maximum_ = maximum; }
+    void setPosition(int position) override { position_ = position; }
+    int position() const override { return position_; }
+    int maximum() const override { return maximum_; }
+    void stepIt() override { position_ = std::min(position_ + step_, maximum_); }
+    void setShown(bool shown) override { shown_ = shown; }
+    bool isShown() const override { return shown_; }
+
+private:
+    int step_ = 0, maximum_ = 0, position_ = 0;
+    bool shown_ = false;
+};
+
+// Splits into the given folder; never cancelled.
+class PlainSplitHost : public SplitHost {
+public:
+    explicit PlainSplitHost(PartNaming naming) : naming_(std::move(naming)) {}
+    QStringList listed;
+    PixelProgress &progressBar() override { return bar_; }
+    PartNaming partNaming() override { return naming_; }
+    void clearOutputList() override { listed.clear(); }
+    void listPartName(const QString &name) override { listed << name; }
+    void showBusyDialog() override {}
+    void closeBusyDialog() override {}
+    void setMainWindowEnabled(bool) override {}
+    void processEvents() override {}
+    bool abortRequested() override { return false; }
+    void plainMessage(const QString &) override {}
+
+private:
+    PartNaming naming_;
+    PlainBar bar_;
+};
+
+class PlainJoinHost : public JoinHost {
+public:
+    ScriptedDialogs dialogService;
+    DialogService &dialogs() override { return dialogService; }
+    void setControlsEnabled(bool) override {}
+    void refreshWindow() override {}
+    void lockWindowUpdates() override {}
+    void unlockWindowUpdates() override {}
+};
+
+} // namespace corvane::test

@@ -1,0 +1,57 @@
+#include "fault_checks.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace corvane::test {
+
+namespace {
+
+QStringList descriptorTargets()
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    QStringList targets;
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        targets << QFileInfo(fds.filePath(fd)).symLinkTarget();
+    return targets;
+}
+
+} // namespace
+
+int openDescriptorCount() { return int(descriptorTargets().size()); }
+
+QStringList filesHeldOpenIn(const QString &folder)
+{
+    // A folder that is gone has no canonical path: its plain one serves.
+    QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString prefix = canonical + QLatin1Char('/');
+    QStringList held;
+    for (const QString &target : descriptorTargets())
+        if (target.startsWith(prefix))
+            held << target;
+    return held;
+}
+
+QByteArray checksumOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+QMap<QString, QByteArray> checksumsOf(const QStringList &paths)
+{
+    QMap<QString, QByteArray> sums;
+    for (const QString &path : paths)
+        sums.insert(path, checksumOf(path));
+    return sums;
+}
+
+} // namespace corvane::test

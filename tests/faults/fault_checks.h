@@ -1,0 +1,21 @@
+#pragma once
+// What every fault test checks after the fault: the files the run opened are
+// closed again, and no byte of any source changed.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace corvane::test {
+
+// The number of descriptors this process holds open (/proc/self/fd).
+int openDescriptorCount();
+// The files under `folder` that this process holds open.
+QStringList filesHeldOpenIn(const QString &folder);
+
+// SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray checksumOf(const QString &path);
+// The checksums of the given files, by path.
+QMap<QString, QByteArray> checksumsOf(const QStringList &paths);
+
+} // namespace corvane::test

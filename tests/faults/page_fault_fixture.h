@@ -1,0 +1,59 @@
+#pragma once
+// The main window with scripted dialogs, a temporary folder and the stream
+// faults cleared before and after, for the tests that drive a page into a
+// failing file operation.
+#include "fault_checks.h"
+#include "stream_faults.h"
+
+#include "app/Unit1.h"
+#include "split/Unit5.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_files.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace corvane::test {
+
+struct PageFaultTest : ::testing::Test {
+    faults::ScopedFaults plannedFaults;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
+    TForm5 *busy = new TForm5(form.get());
+    TempFolder dir;
+    int descriptorsBefore = -1;
+    QMap<QString, QByteArray> sourceSums;
+
+    void SetUp() override
+    {
+        form->setBusyDialog(busy);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // Notes what must be the same after the command that meets the fault:
+    // the open descriptors and the bytes of the sources.
+    void noteBefore(const QStringList &sources)
+    {
+        sourceSums = checksumsOf(sources);
+        descriptorsBefore = openDescriptorCount();
+    }
+
+    // The fault reached the failure report as the one message, the window and
+    // the page's controls are usable, no file stays open, no source changed.
+    void expectFailureHandled(const QString &report, const QList<QWidget *> &controls, const QWidget *bar) const
+    {
+        EXPECT_EQ(dialogs.failureReports, QStringList{report});
+        EXPECT_TRUE(form->isEnabled());
+        EXPECT_FALSE(busy->isVisible());
+        EXPECT_FALSE(bar->isVisible());
+        for (const QWidget *control : controls)
+            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
+        EXPECT_EQ(filesHeldOpenIn(dir.path()), QStringList());
+        EXPECT_EQ(checksumsOf(sourceSums.keys()), sourceSums);
+    }
+};
+
+} // namespace corvane::test

@@ -1,0 +1,144 @@
+// The auto-split page meeting failing files: each fault ends the split with
+// its message in the failure report, the window enabled and the busy dialog
+// gone, nothing held open, the source unchanged, and a new split works.
+#include "page_fault_fixture.h"
+
+#include "platform/pixelprogressbar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <sys/stat.h>
+
+namespace faults = corvane::faults;
+namespace test = corvane::test;
+
+namespace {
+
+constexpr int64_t kPartSize = 1000;
+constexpr int64_t kSourceSize = 2500; // parts of 1000, 1000 and 500 bytes
+
+struct SplitRun {
+    QString source;
+    QString outFolder; // where the parts go, with its trailing separator
+    QString part(int k) const
+    {
+        return outFolder + QFileInfo(source).fileName() + "_part_" + QString::number(k) + "."
+            + QFileInfo(source).suffix();
+    }
+};
+
+struct SplitFault {
+    const char *name;
+    const char *sourceName;
+    // Plans the fault; returns the report expected.
+    std::function<QString(const SplitRun &)> arrange;
+};
+
+void PrintTo(const SplitFault &fault, std::ostream *out) { *out << fault.name; }
+
+bool isCharacterDevice(const char *path)
+{
+    struct stat info {};
+    return ::lstat(path, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+const SplitFault kSplitFaults[] = {
+    {"ReadFailsHalfWay", "movie.avi",
+     [](const SplitRun &) {
+         faults::failReadsAfter(kSourceSize / 2, EIO);
+         return QStringLiteral("Stream read error.");
+     }},
+    {"DiskFullHalfWay", "movie.avi",
+     [](const SplitRun &) {
+         faults::failWritesAfter(kSourceSize / 2, ENOSPC);
+         return QStringLiteral("Stream write error.");
+     }},
+    {"DiskFullInTheBufferCopy", "movie.avi",
+     [](const SplitRun &) {
+         faults::setKernelCopyAvailable(false);
+         faults::failWritesAfter(kSourceSize / 2, ENOSPC);
+         return QStringLiteral("Stream write error.");
+     }},
+    {"PartIsALinkToAFullDevice", "movie.avi",
+     [](const SplitRun &run) {
+         // The engine writes through the link and never deletes: the device stays.
+         EXPECT_TRUE(QFile::link(QStringLiteral("/dev/full"), run.part(2)));
+         return QStringLiteral("Stream write error.");
+     }},
+    {"SourceCannotBeOpened", "movie.avi",
+     [](const SplitRun &run) {
+         faults::failOpenOf(run.source, EACCES);
+         return "Cannot open file \"" + run.source + "\". Permission denied.";
+     }},
+    {"OutputFolderVanishesAfterThePartOne", "movie.avi",
+     [](const SplitRun &run) {
+         faults::beforeOpenOf(run.part(2), [folder = run.outFolder] { QDir(folder).removeRecursively(); });
+         return "Cannot create file \"" + run.part(2) + "\". No such file or directory.";
+     }},
+    {"PartNameIsAFolder", "movie.avi",
+     [](const SplitRun &run) {
+         EXPECT_TRUE(QDir().mkdir(run.part(2)));
+         return "Cannot create file \"" + run.part(2) + "\". Is a directory.";
+     }},
+    {"PartNameTooLongForTheFileSystem", nullptr, // a source name of 250 bytes
+     [](const SplitRun &run) { return "Cannot create file \"" + run.part(1) + "\". File name too long."; }},
+};
+
+class SplitPageFault : public test::PageFaultTest, public ::testing::WithParamInterface<SplitFault> {
+protected:
+    void open(const QString &path)
+    {
+        dialogs.chooseFile(path);
+        form->BitBtn3->click();
+    }
+    void chooseOutputFolder(const QString &folder)
+    {
+        dialogs.chooseFolderResult(folder);
+        form->BitBtn41->click();
+    }
+    QList<QWidget *> pageControls() const
+    {
+        return {form->BitBtn3, form->BitBtn4, form->BitBtn41, form->InBytes, form->BitBtn31, form->Memo1};
+    }
+};
+
+TEST_P(SplitPageFault, EndsWithTheReportAndTheWindowUsable)
+{
+    const SplitFault &c = GetParam();
+    const QString name = c.sourceName ? QString::fromLatin1(c.sourceName) : QString(246, 'n') + ".txt";
+    const QByteArray bytes = test::patternBytes(kSourceSize, 11);
+    SplitRun run{dir.write(name, bytes), dir.file("out/")};
+    ASSERT_TRUE(QDir().mkdir(run.outFolder));
+
+    open(run.source);
+    chooseOutputFolder(run.outFolder);
+    form->InBytes->setText(QString::number(kPartSize));
+    noteBefore({run.source});
+    const QString report = c.arrange(run);
+    form->BitBtn4->click();
+
+    expectFailureHandled(report, pageControls(), form->ProgressBar3);
+    EXPECT_TRUE(isCharacterDevice("/dev/full"));
+
+    // With the fault gone, the next split goes through.
+    faults::clearFaults();
+    dialogs.clear();
+    const SplitRun again{dir.write("again.bin", bytes), dir.file("again/")};
+    ASSERT_TRUE(QDir().mkdir(again.outFolder));
+    open(again.source);
+    chooseOutputFolder(again.outFolder);
+    form->BitBtn4->click();
+    EXPECT_TRUE(dialogs.failureReports.isEmpty());
+    QByteArray joined;
+    for (int k = 1; k <= 3; ++k)
+        joined += test::readAll(again.part(k));
+    EXPECT_EQ(joined, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SplitPageFault, ::testing::ValuesIn(kSplitFaults),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

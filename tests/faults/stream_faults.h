@@ -1,0 +1,45 @@
+#pragma once
+// Faults planned for the file-stream layer's system calls, for tests that
+// link the fault-injection build of the streams (corvane_streams_faulty).
+// Nothing is planned at start; ScopedFaults clears every plan when it ends.
+#include <QString>
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+
+namespace corvane::faults {
+
+// Reads (also the reading side of in-kernel copies) deliver `bytes` more
+// bytes, then fail with `error`.
+void failReadsAfter(int64_t bytes, int error = EIO);
+// Writes (also the writing side of in-kernel copies) take `bytes` more bytes,
+// then fail with `error`; ENOSPC is a full disk.
+void failWritesAfter(int64_t bytes, int error = ENOSPC);
+// Opening exactly this path fails with `error`.
+void failOpenOf(const QString &path, int error);
+// Runs once, just before the stream layer opens this path.
+void beforeOpenOf(const QString &path, std::function<void()> action);
+// When false, the in-kernel copy answers "not supported", so copies take the
+// buffer loop.
+void setKernelCopyAvailable(bool available);
+// Removes every planned fault.
+void clearFaults();
+
+// How often each call was made since the last clearFaults().
+struct CallCounts {
+    int opens = 0;
+    int reads = 0;
+    int writes = 0;
+    int kernelCopies = 0;
+};
+CallCounts callCounts();
+
+// Clears the plans on construction and on destruction.
+struct ScopedFaults {
+    ScopedFaults() { clearFaults(); }
+    ~ScopedFaults() { clearFaults(); }
+    ScopedFaults(const ScopedFaults &) = delete;
+    ScopedFaults &operator=(const ScopedFaults &) = delete;
+};
+
+} // namespace corvane::faults

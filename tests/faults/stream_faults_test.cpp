@@ -1,0 +1,152 @@
+// The file streams under failing system calls: each failure raises the
+// stream's error, the bytes written before it stay, and no descriptor stays
+// open once the streams are gone.
+#include "fault_checks.h"
+#include "stream_faults.h"
+
+#include "platform/error.h"
+#include "platform/filestream.h"
+#include "support/temp_files.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using corvane::Error;
+using corvane::FileStream;
+using corvane::kCopyBufferSize;
+namespace faults = corvane::faults;
+namespace test = corvane::test;
+
+namespace {
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// Copies the whole source into a new file with faults planned; returns the
+// error's text.
+QString copyWithFaults(const QString &source, const QString &target)
+{
+    FileStream in = FileStream::openRead(source);
+    FileStream out = FileStream::create(target);
+    return errorOf([&] { out.copyFrom(in, in.size()); });
+}
+
+struct CopyFault {
+    const char *name;
+    bool kernelCopy;
+    bool failRead; // else the write fails
+    int error;
+    const char *message;
+};
+
+class StreamCopyFault : public ::testing::TestWithParam<CopyFault> {};
+
+TEST_P(StreamCopyFault, FailsHalfWayWithTheStreamErrorAndKeepsWhatWasWritten)
+{
+    const CopyFault c = GetParam();
+    faults::ScopedFaults scope;
+    test::TempFolder dir;
+    const int64_t size = 3 * kCopyBufferSize + 123;
+    const QByteArray bytes = test::patternBytes(size, 5);
+    const QString source = dir.write("source.bin", bytes);
+    const QString target = dir.file("copy.bin");
+    const int descriptors = test::openDescriptorCount();
+
+    faults::setKernelCopyAvailable(c.kernelCopy);
+    const int64_t half = size / 2;
+    if (c.failRead)
+        faults::failReadsAfter(half, c.error);
+    else
+        faults::failWritesAfter(half, c.error);
+    EXPECT_EQ(copyWithFaults(source, target), c.message);
+
+    EXPECT_EQ(test::readAll(target), bytes.left(half));
+    EXPECT_EQ(test::readAll(source), bytes);
+    EXPECT_EQ(test::openDescriptorCount(), descriptors);
+    EXPECT_TRUE(test::filesHeldOpenIn(dir.path()).isEmpty());
+    // The planned path was the one taken.
+    EXPECT_EQ(faults::callCounts().kernelCopies > 0, true);
+    EXPECT_EQ(faults::callCounts().reads > 0, !c.kernelCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StreamCopyFault,
+    ::testing::Values(CopyFault{"KernelCopyReadFails", true, true, EIO, "Stream read error"},
+                      CopyFault{"BufferCopyReadFails", false, true, EIO, "Stream read error"},
+                      CopyFault{"KernelCopyDiskFull", true, false, ENOSPC, "Stream write error"},
+                      CopyFault{"BufferCopyDiskFull", false, false, ENOSPC, "Stream write error"},
+                      CopyFault{"KernelCopyQuotaExceeded", true, false, EDQUOT, "Stream write error"},
+                      CopyFault{"BufferCopyDeviceGone", false, false, EIO, "Stream write error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StreamFaults, ReadAndWriteFailuresRaiseTheStreamErrors)
+{
+    faults::ScopedFaults scope;
+    test::TempFolder dir;
+    const QString path = dir.write("a.bin", "abcdef");
+    char buffer[8];
+    {
+        FileStream in = FileStream::openRead(path);
+        faults::failReadsAfter(2);
+        EXPECT_EQ(in.read(buffer, 8), 2);
+        EXPECT_EQ(errorOf([&] { in.read(buffer, 8); }), "Stream read error");
+    }
+    {
+        faults::clearFaults();
+        FileStream out = FileStream::create(dir.file("b.bin"));
+        faults::failWritesAfter(3);
+        EXPECT_EQ(errorOf([&] { out.write("123456", 6); }), "Stream write error");
+        EXPECT_EQ(out.position(), 3);
+    }
+    EXPECT_EQ(test::readAll(dir.file("b.bin")), "123");
+}
+
+TEST(StreamFaults, AnOpenThatFailsNamesThePathAndTheSystemReason)
+{
+    faults::ScopedFaults scope;
+    test::TempFolder dir;
+    const QString path = dir.write("locked.bin", "x");
+    faults::failOpenOf(path, EACCES);
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }),
+              "Cannot open file \"" + path + "\". Permission denied");
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }),
+              "Cannot create file \"" + path + "\". Permission denied");
+    faults::failOpenOf(path, EMFILE);
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }),
+              "Cannot open file \"" + path + "\". Too many open files");
+    EXPECT_EQ(test::readAll(path), "x");
+}
+
+// A real full disk: /dev/full takes no byte. The device is only ever opened
+// here, never created, truncated as a file or deleted.
+TEST(StreamFaults, WritingToAFullDeviceIsAStreamWriteError)
+{
+    const QString full = QStringLiteral("/dev/full");
+    struct stat before {};
+    if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
+        GTEST_SKIP() << "no /dev/full";
+    test::TempFolder dir;
+    const QString source = dir.write("source.bin", test::patternBytes(kCopyBufferSize + 9));
+    const int descriptors = test::openDescriptorCount();
+    {
+        FileStream out = FileStream::create(full);
+        EXPECT_EQ(errorOf([&] { out.write("abc", 3); }), "Stream write error");
+        FileStream in = FileStream::openRead(source);
+        EXPECT_EQ(errorOf([&] { out.copyFrom(in, in.size()); }), "Stream write error");
+    }
+    EXPECT_EQ(test::openDescriptorCount(), descriptors);
+    struct stat after {};
+    ASSERT_EQ(::stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+}
+
+} // namespace

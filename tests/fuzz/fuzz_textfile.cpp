@@ -1,0 +1,194 @@
+// The reading rule of text files on arbitrary bytes, against a reference
+// written from the rule: the mark chooses the encoding and is dropped; UTF-16
+// takes two bytes per unit (an odd last byte is one U+FFFD); UTF-8 and the
+// 8-bit code page decode every well-formed sequence and turn every other byte
+// into one U+FFFD; lines end at an optional U+2028, then an optional CR, then
+// an optional LF. The lines and the breaks between them account for every
+// unit of the text, and a file whose breaks are all of the kind found and
+// whose bytes decode without loss is saved back to the same bytes.
+#include "text/textencoding.h"
+#include "text/textfile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+
+using namespace corvane;
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+struct ReferenceMark {
+    SaveEncoding encoding;
+    int length;
+};
+
+ReferenceMark referenceMark(const QByteArray &b)
+{
+    auto at = [&](int i) { return static_cast<unsigned char>(b[i]); };
+    if (b.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE)
+        return {SaveEncoding::Utf16LE, 2};
+    if (b.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF)
+        return {SaveEncoding::Utf16BE, 2};
+    if (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
+        return {SaveEncoding::Utf8, 3};
+    return {SaveEncoding::Ansi, 0};
+}
+
+// The well-formed UTF-8 sequences: for each lead byte, the range of the
+// second byte (the later ones are 80..BF).
+struct LeadRule {
+    unsigned char first, last; // lead byte range
+    int length;
+    unsigned char secondLow, secondHigh;
+};
+constexpr LeadRule kLeadRules[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+QString referenceUtf8(const QByteArray &bytes)
+{
+    QString text;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            text += QChar(p[i++]);
+            continue;
+        }
+        int length = 0;
+        for (const LeadRule &rule : kLeadRules) {
+            if (p[i] < rule.first || p[i] > rule.last)
+                continue;
+            bool ok = i + rule.length <= n && p[i + 1] >= rule.secondLow && p[i + 1] <= rule.secondHigh;
+            for (int k = 2; ok && k < rule.length; ++k)
+                ok = p[i + k] >= 0x80 && p[i + k] <= 0xBF;
+            length = ok ? rule.length : 0;
+        }
+        if (length == 0) {
+            text += QChar(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t code = p[i] & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (p[i + k] & 0x3F);
+        text += QString::fromUcs4(&code, 1);
+        i += length;
+    }
+    return text;
+}
+
+QString referenceDecode(const QByteArray &bytes, SaveEncoding encoding)
+{
+    if (encoding == SaveEncoding::Utf8 || encoding == SaveEncoding::Ansi)
+        return referenceUtf8(bytes);
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(bytes[encoding == SaveEncoding::Utf16LE ? i : i + 1]);
+        const auto hi = static_cast<unsigned char>(bytes[encoding == SaveEncoding::Utf16LE ? i + 1 : i]);
+        text += QChar(char16_t(lo | (hi << 8)));
+    }
+    if (bytes.size() % 2)
+        text += QChar(0xFFFD);
+    return text;
+}
+
+struct ReferenceLines {
+    QStringList lines;
+    QStringList breaks; // the units of each break, in order
+};
+
+ReferenceLines referenceSplit(const QString &text)
+{
+    ReferenceLines r;
+    QString line;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i].unicode();
+        if (c != 0x2028 && c != u'\r' && c != u'\n') {
+            line += text[i++];
+            continue;
+        }
+        QString lineBreak;
+        for (char16_t part : {char16_t(0x2028), u'\r', u'\n'}) {
+            if (i < text.size() && text[i].unicode() == part)
+                lineBreak += text[i++];
+        }
+        r.lines << line;
+        r.breaks << lineBreak;
+        line.clear();
+    }
+    if (!text.isEmpty())
+        r.lines << line;
+    return r;
+}
+
+LineBreakKind referenceKind(const QString &text)
+{
+    if (text.contains(QChar(0x2028)))
+        return LineBreakKind::LineSeparator;
+    const bool cr = text.contains(u'\r'), lf = text.contains(u'\n');
+    if (cr && !lf)
+        return LineBreakKind::Cr;
+    if (lf && !cr)
+        return LineBreakKind::Lf;
+    return LineBreakKind::CrLf;
+}
+
+void check(const QByteArray &bytes)
+{
+    const ReferenceMark mark = referenceMark(bytes);
+    const QByteArray body = bytes.mid(mark.length);
+    const QString text = referenceDecode(body, mark.encoding);
+    require(decodeText(body.constData(), body.size(), mark.encoding) == text);
+
+    const TextLines read = readTextLines(bytes);
+    require(read.encoding == mark.encoding);
+    require(read.lineBreak == referenceKind(text));
+    const ReferenceLines expected = referenceSplit(text);
+    require(read.lines == expected.lines);
+
+    // Lines and breaks account for every unit of the text.
+    qsizetype units = 0;
+    for (const QString &line : read.lines) {
+        require(!line.contains(u'\r') && !line.contains(u'\n') && !line.contains(QChar(0x2028)));
+        units += line.size();
+    }
+    for (const QString &lineBreak : expected.breaks)
+        units += lineBreak.size();
+    require(units == text.size());
+    require(read.lines.size() == (text.isEmpty() ? 0 : expected.breaks.size() + 1));
+
+    // Saved back: the same bytes when nothing was lost in decoding and every
+    // break is the kind that saving writes.
+    const bool lossless = encodeText(text, mark.encoding) == body;
+    const QString kindText = lineBreakText(read.lineBreak);
+    const bool uniform = std::all_of(expected.breaks.begin(), expected.breaks.end(),
+                                     [&](const QString &b) { return b == kindText; });
+    if (lossless && uniform)
+        require(encodeTextLines(read.lines, read.encoding, read.lineBreak) == bytes);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    check(bytes);
+    // The same bytes behind each mark.
+    for (const char *mark : {"\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"})
+        check(QByteArray(mark) + bytes);
+    return 0;
+}
