@@ -3,6 +3,7 @@
 #   bash build.sh run    install what is missing, build in Release, start the program
 #   bash build.sh test   install what is missing, build, run every test through CTest
 #   bash build.sh package  install what is missing, build in Release, make the Debian package
+#   bash build.sh fuzz   install what is missing (clang too), build the fuzz targets, run each a short while
 # Each can be run again at any time; they only install and rebuild what is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,7 +20,9 @@ case "$command" in
   run|test) ;;
   # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
   package) packages+=(dpkg-dev file) ;;
-  *) die "usage: bash build.sh run | bash build.sh test | bash build.sh package" ;;
+  # clang with its runtime libraries (libFuzzer, AddressSanitizer).
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  *) die "usage: bash build.sh run | bash build.sh test | bash build.sh package | bash build.sh fuzz" ;;
 esac
 
 install_missing() {
@@ -58,6 +61,10 @@ if [ "$command" = run ]; then
   build Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
   say "starting $build_dir/corvane"
   exec "$build_dir/corvane"
+fi
+
+if [ "$command" = fuzz ]; then
+  exec bash tests/fuzz/run.sh
 fi
 
 if [ "$command" = package ]; then

@@ -1,13 +1,13 @@
 // Split, then merge: the merged file is the source byte for byte, for part
 // sizes around the copy buffer and sources of 0, 1, P - 1, P, P + 1 and more
 // bytes, through the engines and through the two pages.
-#include "engine_hosts.h"
 #include "fault_checks.h"
 
 #include "app/Unit1.h"
 #include "join/mergediscovery.h"
 #include "platform/filestream.h"
 #include "split/Unit5.h"
+#include "support/engine_hosts.h"
 #include "support/temp_files.h"
 
 #include <QDir>

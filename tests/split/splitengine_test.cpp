@@ -4,11 +4,13 @@
 #include "qt_printers.h"
 #include "platform/progress.h"
 #include "split/partsize.h"
+#include "support/engine_hosts.h"
 #include "support/temp_files.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <functional>
+#include <random>
 
 using namespace corvane;
 using corvane::test::TempFolder;
@@ -88,6 +90,15 @@ struct Source {
     PartNaming naming() const { return {path, dir.path(), dir.path()}; }
     QString part(int k) const { return partFileName(naming(), k); }
 };
+
+// `count` bytes of a file from `offset` (fewer at its end).
+QByteArray bytesAt(const QString &path, int64_t offset, int64_t count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return QByteArray("unreadable");
+    return file.read(count);
+}
 
 // The message of the error that ends the split, empty when it ends normally.
 QString splitError(const QString &sourcePath, int64_t partSize, SplitHost &host)
@@ -282,7 +293,7 @@ TEST(SplitEngine, RefusesASplitOfTooManyPartsAndRestoresTheWindow)
     EXPECT_FALSE(QFile::exists(path + "_part_1.bin"));
 }
 
-TEST(SplitEngine, SplitsASourceLargerThan4GiB)
+TEST(SplitEngine, SplitsASourceLargerThan4GiBAndThePartsMergeBackIntoIt)
 {
     // A sparse source of 4 GiB + 3 bytes with marks around each part boundary
     // and past 4 GiB; parts of the largest size make P, P and 5 bytes.
@@ -320,4 +331,23 @@ TEST(SplitEngine, SplitsASourceLargerThan4GiB)
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     ASSERT_TRUE(second.seek(12345));
     EXPECT_EQ(second.read(1), QByteArray(1, '\0'));
+
+    // Merged back, the parts give the source: its size, and the same bytes
+    // around every mark and at random places in between.
+    const QString merged = dir.file("merged.img");
+    test::PlainJoinHost joinHost;
+    joinHost.dialogService.answer(Answer::Yes);
+    test::PlainBar bar;
+    joinFiles(parts, merged, bar, joinHost, JoinPage::AutoMerge);
+    for (const QString &part : parts)
+        QFile::remove(part);
+    ASSERT_EQ(QFile(merged).size(), size);
+    QList<int64_t> places = marks;
+    std::mt19937_64 random(4);
+    for (int i = 0; i < 32; ++i)
+        places << std::uniform_int_distribution<int64_t>(0, size - 1)(random);
+    for (int64_t place : places) {
+        const int64_t from = std::max<int64_t>(0, place - 32768);
+        EXPECT_EQ(bytesAt(merged, from, 65536), bytesAt(path, from, 65536)) << "at " << place;
+    }
 }
