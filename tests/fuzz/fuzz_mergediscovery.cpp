@@ -3,6 +3,7 @@
 // (for n = 1 the path itself), the merged name removes every "_part_1" that is
 // followed by the path's extension (so it is never longer than the path), and
 // the discovery lists candidates 1, 2, ... up to the first missing one.
+#include "fuzz_require.h"
 #include "path_reference.h"
 
 #include "join/mergediscovery.h"
@@ -11,19 +12,12 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 using namespace corvane;
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 const QString kMarker = QStringLiteral("_part_1");
 
@@ -35,16 +29,16 @@ QString referenceCandidate(const QString &path, int64_t n)
 void check(const QString &path, int existing, int64_t farNumber)
 {
     const bool marked = fuzz::referenceReplaceAll(path, kMarker, QString()) != path;
-    require(namesFirstPart(path) == marked);
+    FUZZ_REQUIRE(namesFirstPart(path) == marked);
 
-    require(partCandidate(path, 1) == path);
+    FUZZ_REQUIRE(partCandidate(path, 1) == path);
     for (int64_t n : {int64_t(2), int64_t(10), int64_t(11), farNumber})
-        require(partCandidate(path, n) == referenceCandidate(path, n));
+        FUZZ_REQUIRE(partCandidate(path, n) == referenceCandidate(path, n));
 
     const QString extension = fuzz::referenceFileExt(path, path::nativeRules().separators);
     const QString merged = mergedName(path);
-    require(merged == fuzz::referenceReplaceAll(path, kMarker + extension, QString()));
-    require(merged.size() <= path.size());
+    FUZZ_REQUIRE(merged == fuzz::referenceReplaceAll(path, kMarker + extension, QString()));
+    FUZZ_REQUIRE(merged.size() <= path.size());
 
     // A folder in which the first `existing` candidates exist.
     QSet<QString> files;
@@ -52,7 +46,7 @@ void check(const QString &path, int existing, int64_t farNumber)
         files.insert(referenceCandidate(path, n));
     int asked = 0;
     const MergeSet set = discoverMergeSet(path, [&](const QString &candidate) {
-        require(++asked <= existing + 1); // stops at the first missing number
+        FUZZ_REQUIRE(++asked <= existing + 1); // stops at the first missing number
         return files.contains(candidate);
     });
     QStringList expected;
@@ -60,8 +54,8 @@ void check(const QString &path, int existing, int64_t farNumber)
         for (int n = 1; n <= existing && (n == 1 || marked); ++n)
             expected << referenceCandidate(path, n);
     }
-    require(set.parts == expected);
-    require(set.mergedName == (path.isEmpty() ? QString() : merged));
+    FUZZ_REQUIRE(set.parts == expected);
+    FUZZ_REQUIRE(set.mergedName == (path.isEmpty() ? QString() : merged));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the number and the source's extension; so it always ends with that
 // extension and holds "_part_<k>". The path functions it uses are checked
 // against the reference on the same strings.
+#include "fuzz_require.h"
 #include "path_reference.h"
 
 #include "platform/paths.h"
@@ -11,25 +12,18 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 using namespace corvane;
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void checkPathFunctions(const QString &path, const path::Rules &rules)
 {
-    require(path::extractFileName(path, rules) == fuzz::referenceFileName(path, rules.separators));
-    require(path::extractFilePath(path, rules) == fuzz::referenceFilePath(path, rules.separators));
-    require(path::extractFileExt(path, rules) == fuzz::referenceFileExt(path, rules.separators));
-    require(path::extractFilePath(path, rules) + path::extractFileName(path, rules) == path);
+    FUZZ_REQUIRE(path::extractFileName(path, rules) == fuzz::referenceFileName(path, rules.separators));
+    FUZZ_REQUIRE(path::extractFilePath(path, rules) == fuzz::referenceFilePath(path, rules.separators));
+    FUZZ_REQUIRE(path::extractFileExt(path, rules) == fuzz::referenceFileExt(path, rules.separators));
+    FUZZ_REQUIRE(path::extractFilePath(path, rules) + path::extractFileName(path, rules) == path);
 }
 
 void check(const QString &chosen, const QString &otherFolder, int64_t k, bool beside, const path::Rules &rules)
@@ -43,15 +37,15 @@ void check(const QString &chosen, const QString &otherFolder, int64_t k, bool be
     const QString suffix = QStringLiteral("_part_") + QString::number(k) + extension;
     const QString name = partFileName(naming, k, rules);
 
-    require(name.endsWith(extension));
-    require(name.contains(QStringLiteral("_part_") + QString::number(k)));
-    require(name == partFileName(naming, k, extension, rules));
+    FUZZ_REQUIRE(name.endsWith(extension));
+    FUZZ_REQUIRE(name.contains(QStringLiteral("_part_") + QString::number(k)));
+    FUZZ_REQUIRE(name == partFileName(naming, k, extension, rules));
     if (naming.outputFolder == naming.sourceFolder) {
-        require(name == chosen + suffix);
+        FUZZ_REQUIRE(name == chosen + suffix);
     } else {
         const QString &folder = naming.outputFolder;
         const QString withDelimiter = folder.endsWith(rules.delimiter) ? folder : folder + rules.delimiter;
-        require(name == withDelimiter + fuzz::referenceFileName(chosen, rules.separators) + suffix);
+        FUZZ_REQUIRE(name == withDelimiter + fuzz::referenceFileName(chosen, rules.separators) + suffix);
     }
 }
 

@@ -6,25 +6,20 @@
 // an optional LF. The lines and the breaks between them account for every
 // unit of the text, and a file whose breaks are all of the kind found and
 // whose bytes decode without loss is saved back to the same bytes.
+#include "fuzz_require.h"
+
 #include "text/textencoding.h"
 #include "text/textfile.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 
 using namespace corvane;
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 struct ReferenceMark {
     SaveEncoding encoding;
@@ -84,7 +79,12 @@ QString referenceUtf8(const QByteArray &bytes)
         char32_t code = p[i] & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
         for (int k = 1; k < length; ++k)
             code = (code << 6) | (p[i + k] & 0x3F);
-        text += QString::fromUcs4(&code, 1);
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
         i += length;
     }
     return text;
@@ -152,24 +152,24 @@ void check(const QByteArray &bytes)
     const ReferenceMark mark = referenceMark(bytes);
     const QByteArray body = bytes.mid(mark.length);
     const QString text = referenceDecode(body, mark.encoding);
-    require(decodeText(body.constData(), body.size(), mark.encoding) == text);
+    FUZZ_REQUIRE(decodeText(body.constData(), body.size(), mark.encoding) == text);
 
     const TextLines read = readTextLines(bytes);
-    require(read.encoding == mark.encoding);
-    require(read.lineBreak == referenceKind(text));
+    FUZZ_REQUIRE(read.encoding == mark.encoding);
+    FUZZ_REQUIRE(read.lineBreak == referenceKind(text));
     const ReferenceLines expected = referenceSplit(text);
-    require(read.lines == expected.lines);
+    FUZZ_REQUIRE(read.lines == expected.lines);
 
     // Lines and breaks account for every unit of the text.
     qsizetype units = 0;
     for (const QString &line : read.lines) {
-        require(!line.contains(u'\r') && !line.contains(u'\n') && !line.contains(QChar(0x2028)));
+        FUZZ_REQUIRE(!line.contains(u'\r') && !line.contains(u'\n') && !line.contains(QChar(0x2028)));
         units += line.size();
     }
     for (const QString &lineBreak : expected.breaks)
         units += lineBreak.size();
-    require(units == text.size());
-    require(read.lines.size() == (text.isEmpty() ? 0 : expected.breaks.size() + 1));
+    FUZZ_REQUIRE(units == text.size());
+    FUZZ_REQUIRE(read.lines.size() == (text.isEmpty() ? 0 : expected.breaks.size() + 1));
 
     // Saved back: the same bytes when nothing was lost in decoding and every
     // break is the kind that saving writes.
@@ -178,7 +178,7 @@ void check(const QByteArray &bytes)
     const bool uniform = std::all_of(expected.breaks.begin(), expected.breaks.end(),
                                      [&](const QString &b) { return b == kindText; });
     if (lossless && uniform)
-        require(encodeTextLines(read.lines, read.encoding, read.lineBreak) == bytes);
+        FUZZ_REQUIRE(encodeTextLines(read.lines, read.encoding, read.lineBreak) == bytes);
 }
 
 } // namespace
