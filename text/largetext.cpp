@@ -9,10 +9,6 @@ namespace corvane {
 
 namespace {
 
-// The file is read in pieces of this size and each piece scanned for breaks
-// while it is still in the processor's caches.
-constexpr int64_t kReadPiece = int64_t(8) << 20;
-
 struct Walked {
     int64_t bytes;
     int64_t units;
@@ -49,55 +45,38 @@ bool LargeText::utf16() const
 
 void LargeText::loadFromFile(const QString &path)
 {
+    // The lines are found by reading the file through a small buffer; the
+    // bytes themselves stay in the system's file cache, mapped, and only the
+    // pages of the lines shown are touched.
     FileStream file = FileStream::openRead(path);
-    const int64_t size = file.size();
-    QByteArray bytes;
-    bytes.resize(size);
-    char *data = bytes.data();
-
-    // The mark decides how breaks look, so read enough for it first.
-    int64_t done = 0;
-    auto readUpTo = [&](int64_t until) {
-        while (done < until) {
-            const int64_t got = file.read(data + done, until - done);
-            if (got <= 0)
-                return false; // the file shrank while it was read
-            done += got;
-        }
-        return true;
-    };
-    readUpTo(std::min<int64_t>(size, 3));
-    const EncodingMark mark = detectEncoding(data, done);
-
-    LineStartIndex index;
-    LineBreakScanner scanner(mark.encoding, mark.markLength, index);
-    for (;;) {
-        const bool complete = readUpTo(std::min(size, done + kReadPiece));
-        const bool atEnd = !complete || done == size;
-        scanner.scan(data, done, atEnd);
-        if (atEnd)
-            break;
-    }
-    bytes.truncate(done);
+    IndexedText indexed = indexText([&file](char *buffer, int64_t count) { return file.read(buffer, count); });
     file.close();
-    adopt(std::move(bytes), mark, std::move(index), scanner.seen());
+    FileMapping mapping = FileMapping::openRead(path, indexed.size);
+    const char *data = mapping.data();
+    adopt(std::move(indexed), std::move(mapping), QByteArray(), data);
 }
 
-void LargeText::loadFromBytes(QByteArray bytes)
+void LargeText::loadFromBytes(const QByteArray &bytes)
 {
-    const EncodingMark mark = detectEncoding(bytes.constData(), bytes.size());
-    LineStartIndex index;
-    LineBreakScanner scanner(mark.encoding, mark.markLength, index);
-    scanner.scan(bytes.constData(), bytes.size(), true);
-    adopt(std::move(bytes), mark, std::move(index), scanner.seen());
+    int64_t at = 0;
+    IndexedText indexed = indexText([&](char *buffer, int64_t count) {
+        const int64_t n = std::min<int64_t>(count, bytes.size() - at);
+        std::copy(bytes.constData() + at, bytes.constData() + at + n, buffer);
+        at += n;
+        return n;
+    });
+    adopt(std::move(indexed), FileMapping(), bytes, bytes.constData());
 }
 
-void LargeText::adopt(QByteArray bytes, EncodingMark mark, LineStartIndex index, const BreaksSeen &seen)
+void LargeText::adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes, const char *data)
 {
-    bytes_ = std::move(bytes);
-    mark_ = mark;
-    lineBreak_ = seen.kind();
-    index_ = std::move(index);
+    mapping_ = std::move(mapping);
+    ownBytes_ = std::move(bytes);
+    data_ = data;
+    size_ = indexed.size;
+    mark_ = indexed.mark;
+    lineBreak_ = indexed.seen.kind();
+    index_ = std::move(indexed.index);
     lineCount_ = index_.size();
     firstLine_ = 0;
     start_ = 0;
@@ -105,7 +84,10 @@ void LargeText::adopt(QByteArray bytes, EncodingMark mark, LineStartIndex index,
 
 void LargeText::clear()
 {
-    bytes_ = QByteArray();
+    mapping_ = FileMapping();
+    ownBytes_ = QByteArray();
+    data_ = nullptr;
+    size_ = 0;
     index_.clear();
     lineCount_ = 0;
     firstLine_ = 0;
@@ -128,10 +110,10 @@ LargeText::Span LargeText::lineSpan(int64_t line) const
     const int64_t fileLine = firstLine_ + line - 1;
     const int64_t lineStart = index_.at(fileLine);
     const int64_t begin = line == 1 ? std::max(start_, lineStart) : lineStart;
-    int64_t end = fileLine + 1 < lineCount_ ? index_.at(fileLine + 1) : bytes_.size();
+    int64_t end = fileLine + 1 < lineCount_ ? index_.at(fileLine + 1) : size_;
     // Take the break off the end: an optional LF, CR and U+2028, in this order
     // from the back, never reaching into the line's text.
-    const char *d = bytes_.constData();
+    const char *d = data_;
     if (utf16()) {
         if (fileLine + 1 < lineCount_) {
             const bool little = mark_.encoding == SaveEncoding::Utf16LE;
@@ -162,7 +144,7 @@ int64_t LargeText::bytesOfUnits(Span span, int64_t units) const
     const int64_t length = span.end - span.begin;
     if (utf16())
         return std::min(length, units * 2);
-    return walkUtf8(reinterpret_cast<const unsigned char *>(bytes_.constData() + span.begin), length, units).bytes;
+    return walkUtf8(reinterpret_cast<const unsigned char *>(data_ + span.begin), length, units).bytes;
 }
 
 QString LargeText::lineText(int64_t line, int64_t maxUnits) const
@@ -173,7 +155,7 @@ QString LargeText::lineText(int64_t line, int64_t maxUnits) const
         const int64_t bytesNeeded = utf16() ? maxUnits * 2 : maxUnits * 3 + 3;
         s.end = std::min(s.end, s.begin + bytesNeeded);
     }
-    QString text = decodeText(bytes_.constData() + s.begin, s.end - s.begin, mark_.encoding);
+    QString text = decodeText(data_ + s.begin, s.end - s.begin, mark_.encoding);
     if (maxUnits >= 0 && text.size() > maxUnits)
         text.truncate(maxUnits);
     return text;
@@ -185,7 +167,7 @@ int64_t LargeText::lineLength(int64_t line) const
     const int64_t length = s.end - s.begin;
     if (utf16())
         return (length + 1) / 2;
-    return walkUtf8(reinterpret_cast<const unsigned char *>(bytes_.constData() + s.begin), length, INT64_MAX).units;
+    return walkUtf8(reinterpret_cast<const unsigned char *>(data_ + s.begin), length, INT64_MAX).units;
 }
 
 int64_t LargeText::byteOffset(TextPosition position) const

@@ -1,14 +1,17 @@
 #pragma once
 // The text of a large file for a read-only view: the file's bytes held once,
-// in one piece, with an index of where each line starts. Only the lines asked
-// for are decoded. Positions are (column, line) from 1, the column counting
-// UTF-16 code units, the line counting from the first line still shown.
+// mapped into memory in one piece, with an index of where each line starts,
+// found in one reading pass. Only the lines asked for are decoded. Positions
+// are (column, line) from 1, the column counting UTF-16 code units, the line
+// counting from the first line still shown.
 //
 // Every position has an exact byte offset in the file: the bytes before it,
 // line breaks counted as the bytes they are and characters as their encoded
 // bytes. The text before a position can be cut away; the shown text then
 // starts at that position's offset and nothing is copied. Until the first cut
 // the text starts at offset 0, so the mark goes with the first character.
+#include "platform/filemapping.h"
+#include "text/linebreakscanner.h"
 #include "text/linestartindex.h"
 #include "text/positions.h"
 #include "text/textencoding.h"
@@ -22,15 +25,15 @@ namespace corvane {
 
 class LargeText {
 public:
-    // Reads the whole file and indexes its lines. Raises "Cannot open file
-    // ..." (or "Stream read error") and then keeps the text it had.
+    // Maps the whole file and indexes its lines. Raises "Cannot open file
+    // ..." and then keeps the text it had.
     void loadFromFile(const QString &path);
     // The same on bytes already in memory.
-    void loadFromBytes(QByteArray bytes);
+    void loadFromBytes(const QByteArray &bytes);
     // Removes all lines and releases the bytes.
     void clear();
 
-    int64_t fileSize() const { return bytes_.size(); }
+    int64_t fileSize() const { return size_; }
     SaveEncoding encoding() const { return mark_.encoding; }
     int markLength() const { return mark_.markLength; }
     LineBreakKind lineBreak() const { return lineBreak_; }
@@ -61,7 +64,7 @@ public:
     QString textBetween(TextPosition a, TextPosition b) const;
 
     // Memory held: the bytes and the index.
-    int64_t memoryUsed() const { return bytes_.capacity() + index_.memoryUsed(); }
+    int64_t memoryUsed() const { return size_ + index_.memoryUsed(); }
 
 private:
     struct Span {
@@ -73,10 +76,15 @@ private:
     // The bytes that the first `units` units of the span take.
     int64_t bytesOfUnits(Span span, int64_t units) const;
     bool utf16() const;
-    // Takes over a file's bytes and its index; the text starts at offset 0.
-    void adopt(QByteArray bytes, EncodingMark mark, LineStartIndex index, const BreaksSeen &seen);
+    // Takes over a text's lines and its bytes (`data`: the mapping's, or those
+    // of `bytes`) and shows them from the start.
+    void adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes, const char *data);
 
-    QByteArray bytes_;
+    // The bytes: a file's mapping, or bytes handed over in memory.
+    FileMapping mapping_;
+    QByteArray ownBytes_;
+    const char *data_ = nullptr;
+    int64_t size_ = 0;
     EncodingMark mark_;
     LineBreakKind lineBreak_ = LineBreakKind::CrLf;
     LineStartIndex index_;

@@ -4,7 +4,7 @@
 
 namespace corvane {
 
-void LineStartIndex::append(int64_t offset)
+void LineStartIndex::appendSlow(int64_t offset)
 {
     const int64_t line = size_;
     if ((line >> kGroupShift) >= int64_t(bases_.size()))

@@ -14,7 +14,19 @@ namespace corvane {
 class LineStartIndex {
 public:
     // Offsets must come in ascending order.
-    void append(int64_t offset);
+    void append(int64_t offset)
+    {
+        // Within a group the base and the block are the last ones.
+        if ((size_ & ((1 << kGroupShift) - 1)) != 0) {
+            const int64_t distance = offset - bases_.back();
+            if (distance < int64_t(kWide)) {
+                blocks_.back()[size_ & ((1 << kBlockShift) - 1)] = uint32_t(distance);
+                ++size_;
+                return;
+            }
+        }
+        appendSlow(offset);
+    }
     int64_t at(int64_t line) const;
     int64_t size() const { return size_; }
     void clear();
@@ -22,6 +34,8 @@ public:
     int64_t memoryUsed() const;
 
 private:
+    void appendSlow(int64_t offset);
+
     static constexpr int kGroupShift = 12; // lines per 64-bit base: 4096
     static constexpr int kBlockShift = 16; // entries per storage block: 65536
     static constexpr uint32_t kWide = 0xFFFFFFFFu;

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <random>
 
 using corvane::LargeText;
@@ -127,28 +128,54 @@ TEST(LargeText, AgreesWithTheReadingRuleAndEveryOffsetDecodesToTheLinePrefix)
     }
 }
 
-TEST(LargeText, ScanningInPiecesFindsTheSameLines)
+TEST(LargeText, LongTextsWithAndWithoutLineSeparatorsSplitLikeTheReadingRule)
+{
+    // Long enough for whole blocks of the break search, with U+2028 rare or absent.
+    std::mt19937 random(3);
+    const QByteArray pieces[] = {"abc", "de", "\r", "\n", "\r\n", "\xC3\xA9", "\n\r", "\r\r"};
+    for (int round = 0; round < 200; ++round) {
+        QByteArray file;
+        const int length = 100 + int(random() % 2000);
+        while (file.size() < length) {
+            file += pieces[random() % std::size(pieces)];
+            if (round % 2 && random() % 200 == 0)
+                file += "\xE2\x80\xA8";
+        }
+        const corvane::TextLines expected = corvane::readTextLines(file);
+        const LargeText text = textOf(file);
+        ASSERT_EQ(text.lineCount(), expected.lines.size()) << round;
+        for (int64_t l = 1; l <= text.lineCount(); ++l)
+            ASSERT_EQ(text.lineText(l), expected.lines.at(l - 1)) << round << " line " << l;
+        EXPECT_EQ(text.lineBreak(), expected.lineBreak);
+    }
+}
+
+TEST(LargeText, ReadingThroughASmallBufferFindsTheSameLines)
 {
     std::mt19937 random(11);
-    for (int round = 0; round < 500; ++round) {
+    for (int round = 0; round < 600; ++round) {
         QByteArray file;
-        for (int i = 0; i < 6; ++i)
-            file += randomFile(random, false).mid(3);
-        corvane::LineStartIndex whole, pieces;
-        corvane::LineBreakScanner all(corvane::SaveEncoding::Ansi, 0, whole);
-        all.scan(file.constData(), file.size(), true);
-        corvane::LineBreakScanner piecewise(corvane::SaveEncoding::Ansi, 0, pieces);
-        const int step = 1 + round % 7;
-        for (int64_t at = 0; at < file.size();) {
-            at = std::min<int64_t>(file.size(), at + step);
-            piecewise.scan(file.constData(), at, at == file.size());
-        }
-        if (file.isEmpty())
-            piecewise.scan(file.constData(), 0, true);
-        ASSERT_EQ(pieces.size(), whole.size()) << file.toHex().constData();
-        for (int64_t i = 0; i < whole.size(); ++i)
-            ASSERT_EQ(pieces.at(i), whole.at(i));
-        EXPECT_EQ(piecewise.seen().kind(), all.seen().kind());
+        const bool utf16 = round % 3 == 0;
+        for (int i = 0; i < 12; ++i)
+            file += randomFile(random, utf16).mid(i == 0 ? 0 : (utf16 ? 2 : 3));
+        // Reads of varying, often odd, sizes through a buffer of 16 to 40 bytes.
+        auto indexWith = [&](int64_t bufferSize, int maxRead) {
+            int64_t at = 0;
+            return corvane::indexText([&](char *buffer, int64_t count) {
+                const int64_t n = std::min<int64_t>({count, file.size() - at, maxRead});
+                std::copy(file.constData() + at, file.constData() + at + n, buffer);
+                at += n;
+                return n;
+            }, bufferSize);
+        };
+        const corvane::IndexedText whole = indexWith(1 << 20, 1 << 20);
+        const corvane::IndexedText pieces = indexWith(16 + round % 25, 1 + round % 7);
+        EXPECT_EQ(pieces.size, file.size());
+        ASSERT_EQ(pieces.index.size(), whole.index.size()) << file.toHex().constData();
+        for (int64_t i = 0; i < whole.index.size(); ++i)
+            ASSERT_EQ(pieces.index.at(i), whole.index.at(i)) << file.toHex().constData();
+        EXPECT_EQ(pieces.seen.kind(), whole.seen.kind());
+        EXPECT_EQ(whole.index.size(), corvane::readTextLines(file).lines.size());
     }
 }
 
@@ -255,4 +282,21 @@ TEST(SizeText, KilobytesUpTo1023ThenMegabytes)
     for (const auto &c : cases)
         EXPECT_EQ(corvane::sizeText("Selected: ", c.bytes, '.'), c.text);
     EXPECT_EQ(corvane::sizeText("File Size: ", 1536, ','), "File Size: 1536 Bytes (1,5 KB)");
+}
+
+TEST(LargeText, AFileShortenedBehindItsBackReadsAsZerosInsteadOfEndingTheProgram)
+{
+    corvane::test::TempFolder dir;
+    QByteArray file;
+    for (int i = 0; i < 4000; ++i)
+        file += "line of text\n";
+    const QString path = dir.write("shrinking.txt", file);
+    LargeText text;
+    text.loadFromFile(path);
+    ASSERT_EQ(text.lineCount(), 4001);
+    ASSERT_TRUE(QFile::resize(path, 100));
+    EXPECT_EQ(text.lineText(1), "line of text");
+    // The line's text and its break are gone: thirteen zeros.
+    EXPECT_EQ(text.lineText(3999), QString(13, QChar(0)));
+    EXPECT_EQ(text.byteOffset({5, 3999}), 3998 * 13 + 4);
 }
