@@ -86,6 +86,11 @@ LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
 void LargeTextView::loadFromFile(const QString &path)
 {
     text_.loadFromFile(path);
+    showFromStart();
+}
+
+void LargeTextView::showFromStart()
+{
     caret_ = anchor_ = farEnd_ = TextPosition{};
     topLine_ = 1;
     topSubRow_ = 0;
@@ -97,12 +102,7 @@ void LargeTextView::loadFromFile(const QString &path)
 void LargeTextView::clear()
 {
     text_.clear();
-    caret_ = anchor_ = farEnd_ = TextPosition{};
-    topLine_ = 1;
-    topSubRow_ = 0;
-    leftColumn_ = 0;
-    updateScrollBars();
-    viewport()->update();
+    showFromStart();
 }
 
 int64_t LargeTextView::lineLength(int64_t line) const
@@ -177,12 +177,7 @@ void LargeTextView::clearSelection()
     if (!selAvail())
         return;
     text_.cutBefore(selectionEnd());
-    caret_ = anchor_ = farEnd_ = TextPosition{};
-    topLine_ = 1;
-    topSubRow_ = 0;
-    leftColumn_ = 0;
-    updateScrollBars();
-    viewport()->update();
+    showFromStart();
 }
 
 QString LargeTextView::selText() const

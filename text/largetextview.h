@@ -125,6 +125,8 @@ private:
     // from the anchor to it; then scrolls to show the caret.
     void moveCaret(TextPosition position, bool extend);
     void ensureCaretVisible();
+    // Caret at (1, 1), nothing selected, the view scrolled to the top left.
+    void showFromStart();
     void scrollToTop(int64_t line, int64_t subRow = 0);
     int64_t maxTopLine() const;
     int columnsInWindow() const;
