@@ -18,9 +18,11 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -151,17 +153,26 @@ int main(int argc, char **argv)
     std::printf("selection update, last line: %.1f us (%lld bytes selected, file size %lld)\n",
                 updateSeconds * 1e6, (long long)selected, (long long)text.fileSize());
 
+    // At random lines: the first update touches the line's page of the file
+    // for the first time; a line the view has drawn is already in, as the
+    // second update at the same line shows.
     std::mt19937_64 random(7);
-    double worst = 0;
+    std::vector<double> cold, warm;
     for (int i = 0; i < 1000; ++i) {
         const int64_t line = 1 + int64_t(random() % uint64_t(lines));
-        const auto t = Clock::now();
-        const corvane::TextPosition p{text.lineLength(line) + 1, line};
-        volatile int64_t offset = text.bytesBefore(p);
-        (void)offset;
-        worst = std::max(worst, secondsSince(t));
+        for (std::vector<double> *times : {&cold, &warm}) {
+            const auto t = Clock::now();
+            const corvane::TextPosition p{text.lineLength(line) + 1, line};
+            volatile int64_t offset = text.bytesBefore(p);
+            (void)offset;
+            times->push_back(secondsSince(t) * 1e6);
+        }
     }
-    std::printf("selection update, worst of 1000 random lines: %.1f us\n", worst * 1e6);
+    for (std::vector<double> *times : {&cold, &warm})
+        std::sort(times->begin(), times->end());
+    std::printf("selection update, 1000 random lines: median %.1f us, worst %.1f us at first touch; "
+                "median %.1f us, worst %.1f us again\n",
+                cold[500], cold.back(), warm[500], warm.back());
 
     start = Clock::now();
     const corvane::TextPosition middle{1 + text.lineLength(lines / 2) / 2, lines / 2};

@@ -410,3 +410,19 @@ TEST_F(ManualSplit, ADoubleClickedWordIsCutFromTheStartOfTheText)
     EXPECT_EQ(corvane::test::readAll(dir.file("p1")), "alpha beta");
     EXPECT_EQ(view->text().lineText(1), " gamma");
 }
+
+TEST_F(ManualSplit, SplitFile2WritesWhatRemainsOfTheCountAndAnEmptyPiecePastTheEnd)
+{
+    const QString source = dir.write("s.bin", "0123456789");
+    const struct {
+        int64_t count;
+        int64_t offset;
+        QByteArray piece;
+    } cases[] = {{4, 2, "2345"}, {40, 7, "789"}, {5, 10, ""}, {5, 25, ""}};
+    for (const auto &c : cases) {
+        form->SaveDialog1.fileName = dir.file("piece");
+        form->SplitFile2(source, c.count, c.offset);
+        EXPECT_EQ(corvane::test::readAll(dir.file("piece")), c.piece) << c.count << " at " << c.offset;
+    }
+    EXPECT_EQ(corvane::test::readAll(source), "0123456789");
+}
