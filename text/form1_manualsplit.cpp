@@ -31,6 +31,9 @@ namespace {
 const QString kSelectFirst = QStringLiteral(
     "You must select the split point first (just click with the mouse where you want to split the source file).");
 
+const QString kPieceOverSource =
+    QStringLiteral("A piece cannot be saved over the source file. Please, choose another name for the piece.");
+
 const QString kExitQuestion = QStringLiteral(
     "It seems the last piece of the file is not yet saved. You may want to save it before exit. \r\n"
     "To do this, just click \"No\" button, then use \"Select All\" and \"Cut and Save\". \r\n"
@@ -317,6 +320,12 @@ void TForm1::BitBtn2Click()
         OpenDialog1.fileName + QStringLiteral("_part_") + QString::number(PartCounter) + SourceExt;
     if (!dialogs().execute(SaveDialog1))
         return;
+    // Creating the piece would empty the source before it is read.
+    if (SaveDialog1.fileName == OpenDialog1.fileName
+        || corvane::sameExistingFile(SaveDialog1.fileName, OpenDialog1.fileName)) {
+        dialogs().plain(kPieceOverSource);
+        return;
+    }
     SplitStarted = true;
     const int64_t count = SynEdit1->selLength();
     // Also after a failed write the offset moves on and the text leaves the

@@ -7,6 +7,7 @@
 #include "text/sizetext.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,6 +211,25 @@ TEST_F(ManualSplit, CancelledSaveDialogChangesNothing)
     EXPECT_EQ(form->SplitOffset, 0);
     EXPECT_TRUE(view->selAvail());
     EXPECT_TRUE(form->exitGuardAllows());
+}
+
+TEST_F(ManualSplit, APieceNamedAsTheSourceIsRefusedAndTheSourceKept)
+{
+    const QByteArray bytes = "abc\r\ndef\r\n";
+    const QString source = dir.write("a.txt", bytes);
+    QFile::link(source, dir.file("link.txt"));
+    open(source);
+    for (const QString &name : {source, dir.file("link.txt"), dir.path() + "./a.txt"}) {
+        clickAt({1, 2});
+        cut(name);
+        EXPECT_EQ(dialogs.messageTexts().last(),
+                  "A piece cannot be saved over the source file. Please, choose another name for the piece.");
+        EXPECT_EQ(corvane::test::readAll(source), bytes);
+        EXPECT_FALSE(form->SplitStarted);
+        EXPECT_EQ(form->SplitOffset, 0);
+        EXPECT_EQ(view->text().lineText(1), "abc");
+    }
+    EXPECT_TRUE(dialogs.failureReports.isEmpty());
 }
 
 TEST_F(ManualSplit, APieceThatCannotBeCreatedStillMovesTheOffsetButKeepsThePartNumber)
