@@ -25,6 +25,7 @@ TForm1::TForm1(corvane::DialogService &dialogs, QWidget *parent)
     : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("Form1"));
+    setAcceptDrops(true);
     buildShell();
     buildMenu();
     buildAutoSplitPage();

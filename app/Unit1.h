@@ -3,6 +3,7 @@
 // hint. Each page's controls and handlers are declared here; the handlers are
 // defined in the folder of their subsystem (split/, join/, text/, help/) and
 // stay thin glue over logic that is tested on its own.
+#include "app/droppedfiles.h"
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
@@ -24,6 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class QFrame;
+class QMimeData;
 
 namespace corvane {
 class PixelProgressBar;
@@ -42,6 +44,21 @@ public:
     ~TForm1() override;
 
     corvane::DialogService &dialogs() { return dialogs_; }
+
+    // Files dropped on the current page: what its open command does with
+    // them. Refused while a split or join runs.
+    void dropFiles(const QStringList &files);
+    // Marks a split or join as running for its lifetime.
+    class RunInProgress {
+    public:
+        explicit RunInProgress(TForm1 &form) : form_(form) { ++form_.runsInProgress_; }
+        ~RunInProgress() { --form_.runsInProgress_; }
+        RunInProgress(const RunInProgress &) = delete;
+        RunInProgress &operator=(const RunInProgress &) = delete;
+
+    private:
+        TForm1 &form_;
+    };
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }
     void setBusyDialog(TForm5 *form) { Form5 = form; }
@@ -259,6 +276,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
     // Connects a signal to a handler behind the failure-report boundary.
     template <class Sender, class Signal, class Handler>
@@ -271,7 +291,10 @@ private:
     void buildMenu();
     void selectPage(int index);
 
-    corvane::DialogService &dialogs_;
+    bool acceptsDrop(const QMimeData *data) const;
+
+    corvane::DroppedFilesDialogs dialogs_;
+    int runsInProgress_ = 0;
     bool shownOnce_ = false;
     std::function<bool()> exitGuard_;
 };

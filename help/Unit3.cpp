@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -40,7 +39,7 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     bar->setContentsMargins(8, 5, 14, 5);
     bar->addStretch(1);
     BitBtn1 = corvane::ui::button(Panel1, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setIcon(corvane::ui::themeIcon(QStringLiteral("dialog-ok")));
     BitBtn1->setMinimumSize(120, 31);
     BitBtn1->setDefault(true);
     bar->addWidget(BitBtn1);

@@ -36,6 +36,7 @@ private:
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                        const QList<QPushButton *> &controls, corvane::JoinPage page)
 {
+    const RunInProgress running(*this);
     WindowJoinHost host(*this, controls);
     corvane::joinFiles(sources, target, bar, host, page);
 }

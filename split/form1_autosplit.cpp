@@ -250,6 +250,7 @@ void TForm1::BitBtn4Click()
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
+    const RunInProgress running(*this);
     PageSplitHost host(*this);
     corvane::splitFile(sourcePath, partSize, host);
 }

@@ -96,8 +96,6 @@ void TForm1::buildManualJoinPage()
     on(BitBtn30, &QPushButton::clicked, &TForm1::BitBtn30Click);
     on(BitBtn29, &QPushButton::clicked, &TForm1::BitBtn29Click);
     on(CheckBox3, &QCheckBox::toggled, &TForm1::CheckBox3Click);
-
-    createManualJoinViews();
 }
 
 void TForm1::createManualJoinViews()

@@ -1,0 +1,149 @@
+// Read-only file mappings on POSIX systems. A file that another program
+// shortens while it is mapped would make reading the vanished pages raise
+// SIGBUS; a handler maps zero pages there instead, so the reader sees zeros.
+#include "platform/filemapping.h"
+
+#include "platform/filestream.h"
+
+#include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace corvane {
+
+namespace {
+
+struct GuardedRange {
+    std::atomic<uintptr_t> begin{0};
+    std::atomic<uintptr_t> end{0};
+};
+
+constexpr int kGuardedRanges = 64;
+GuardedRange guardedRanges[kGuardedRanges];
+uintptr_t pageSize = 4096;
+struct sigaction previousBusAction {};
+
+void onBusError(int signal, siginfo_t *info, void *context)
+{
+    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (GuardedRange &range : guardedRanges) {
+        if (address >= range.begin.load() && address < range.end.load()) {
+            void *page = reinterpret_cast<void *>(address & ~(pageSize - 1));
+            if (::mmap(page, pageSize, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) != MAP_FAILED)
+                return; // the read is retried and finds zeros
+        }
+    }
+    // Not a mapped file's page: whatever handled SIGBUS before handles it.
+    if ((previousBusAction.sa_flags & SA_SIGINFO) && previousBusAction.sa_sigaction) {
+        previousBusAction.sa_sigaction(signal, info, context);
+    } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
+        previousBusAction.sa_handler(signal);
+    } else {
+        ::signal(SIGBUS, SIG_DFL);
+        ::raise(SIGBUS);
+    }
+}
+
+void installBusGuard()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pageSize = uintptr_t(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &previousBusAction);
+    });
+}
+
+void guard(const char *data, int64_t size)
+{
+    installBusGuard();
+    for (GuardedRange &range : guardedRanges) {
+        uintptr_t free = 0;
+        if (range.begin.compare_exchange_strong(free, reinterpret_cast<uintptr_t>(data))) {
+            range.end.store(reinterpret_cast<uintptr_t>(data) + uintptr_t(size));
+            return;
+        }
+    }
+    // Every slot taken: this mapping goes unguarded.
+}
+
+void unguard(const char *data)
+{
+    for (GuardedRange &range : guardedRanges) {
+        if (range.begin.load() == reinterpret_cast<uintptr_t>(data)) {
+            range.end.store(0);
+            range.begin.store(0);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+FileMapping FileMapping::openRead(const QString &path, int64_t length)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(cannotOpenMessage(path, systemReason(errno)));
+    struct stat info {};
+    if (length < 0 && ::fstat(fd, &info) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        throw Error(cannotOpenMessage(path, systemReason(reason)));
+    }
+    FileMapping mapping;
+    const int64_t size = length >= 0 ? length : int64_t(info.st_size);
+    if (size > 0) {
+        void *data = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data == MAP_FAILED) {
+            const int reason = errno;
+            ::close(fd);
+            throw Error(cannotOpenMessage(path, systemReason(reason)));
+        }
+        mapping.data_ = static_cast<const char *>(data);
+        mapping.size_ = size;
+        guard(mapping.data_, mapping.size_);
+    }
+    ::close(fd); // the mapping keeps the file's pages
+    return mapping;
+}
+
+FileMapping::FileMapping(FileMapping &&other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+FileMapping &FileMapping::operator=(FileMapping &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+FileMapping::~FileMapping() { release(); }
+
+void FileMapping::release()
+{
+    if (data_) {
+        unguard(data_);
+        ::munmap(const_cast<char *>(data_), size_t(size_));
+    }
+    data_ = nullptr;
+    size_ = 0;
+}
+
+} // namespace corvane

@@ -1,0 +1,96 @@
+#pragma once
+// The text of a large file for a read-only view: the file's bytes held once,
+// mapped into memory in one piece, with an index of where each line starts,
+// found in one reading pass. Only the lines asked for are decoded. Positions
+// are (column, line) from 1, the column counting UTF-16 code units, the line
+// counting from the first line still shown.
+//
+// Every position has an exact byte offset in the file: the bytes before it,
+// line breaks counted as the bytes they are and characters as their encoded
+// bytes. The text before a position can be cut away; the shown text then
+// starts at that position's offset and nothing is copied. Until the first cut
+// the text starts at offset 0, so the mark goes with the first character.
+#include "platform/filemapping.h"
+#include "text/linebreakscanner.h"
+#include "text/linestartindex.h"
+#include "text/positions.h"
+#include "text/textencoding.h"
+#include "text/textfile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace corvane {
+
+class LargeText {
+public:
+    // Maps the whole file and indexes its lines. Raises "Cannot open file
+    // ..." and then keeps the text it had.
+    void loadFromFile(const QString &path);
+    // The same on bytes already in memory.
+    void loadFromBytes(const QByteArray &bytes);
+    // Removes all lines and releases the bytes.
+    void clear();
+
+    int64_t fileSize() const { return size_; }
+    SaveEncoding encoding() const { return mark_.encoding; }
+    int markLength() const { return mark_.markLength; }
+    LineBreakKind lineBreak() const { return lineBreak_; }
+
+    // Lines shown: those from the one holding the start offset on; none for
+    // an empty text.
+    int64_t lineCount() const { return lineCount_ - firstLine_; }
+    // No lines, or a single empty one.
+    bool textIsEmpty() const;
+    // The units of a line (1 .. lineCount()), at most maxUnits of them when
+    // maxUnits is not negative.
+    QString lineText(int64_t line, int64_t maxUnits = -1) const;
+    // The length of a line in units.
+    int64_t lineLength(int64_t line) const;
+
+    // The file offset where the text shown begins.
+    int64_t startOffset() const { return start_; }
+    // The byte offset of a position in the file. The line is clamped to the
+    // lines shown, the column to the line's end; a column inside a pair of
+    // surrogates counts from the pair's start.
+    int64_t byteOffset(TextPosition position) const;
+    // Bytes from the text's start to the position: what a piece cut there holds.
+    int64_t bytesBefore(TextPosition position) const { return byteOffset(position) - start_; }
+    // Removes the text before the position from what is shown.
+    void cutBefore(TextPosition position);
+
+    // The text between two positions, CR LF between lines.
+    QString textBetween(TextPosition a, TextPosition b) const;
+
+    // Memory held: the bytes and the index.
+    int64_t memoryUsed() const { return size_ + index_.memoryUsed(); }
+
+private:
+    struct Span {
+        int64_t begin;
+        int64_t end;
+    };
+    // The bytes of a shown line's text, without its break.
+    Span lineSpan(int64_t line) const;
+    // The bytes that the first `units` units of the span take.
+    int64_t bytesOfUnits(Span span, int64_t units) const;
+    bool utf16() const;
+    // Takes over a text's lines and its bytes (`data`: the mapping's, or those
+    // of `bytes`) and shows them from the start.
+    void adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes, const char *data);
+
+    // The bytes: a file's mapping, or bytes handed over in memory.
+    FileMapping mapping_;
+    QByteArray ownBytes_;
+    const char *data_ = nullptr;
+    int64_t size_ = 0;
+    EncodingMark mark_;
+    LineBreakKind lineBreak_ = LineBreakKind::CrLf;
+    LineStartIndex index_;
+    int64_t lineCount_ = 0;
+    int64_t firstLine_ = 0; // index of the file line that holds start_
+    int64_t start_ = 0;
+};
+
+} // namespace corvane

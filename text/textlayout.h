@@ -1,0 +1,32 @@
+#pragma once
+// Where the units of a line stand on screen in a fixed-width font: a tab
+// reaches to the next multiple of the tab width, counted from the start of
+// its row; every other unit takes one column. Long lines can be wrapped into
+// rows at the window's width, after a blank where there is one.
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr int kTabWidth = 8;
+
+// The display column (from 0) at which each unit of `row` begins, and one
+// more entry: the row's width.
+std::vector<int64_t> displayColumns(QStringView row, int tabWidth = kTabWidth);
+
+// The unit (from 0) whose start is nearest to a display column, between 0
+// and the row's length; past the row's end, the row's length plus the
+// columns beyond it.
+int64_t unitAtColumn(const std::vector<int64_t> &columns, int64_t displayColumn);
+
+// The units at which the rows of a wrapped line begin (the first is 0), each
+// row at most `width` columns wide (a single unit wider than that still gets
+// a row). At most `maxRows` rows are laid out.
+std::vector<int64_t> wrapRows(QStringView line, int64_t width, int tabWidth = kTabWidth,
+                              int64_t maxRows = INT64_MAX);
+
+// The row (from 0) that holds the unit at `unit` given the row starts.
+int64_t rowOfUnit(const std::vector<int64_t> &rowStarts, int64_t unit);
+
+} // namespace corvane
