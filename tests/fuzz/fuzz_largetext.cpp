@@ -1,0 +1,170 @@
+// The large-file text model on arbitrary bytes. Its lines are those of the
+// reading rule (text/textfile.h), also when its line index is built through
+// small windows; every position has a byte offset that never decreases along
+// the positions, starts at 0 and reaches the file's size at the end of the
+// text; the bytes between the offsets of neighbouring positions decode to the
+// units between them, and those between two lines to one line break. Cuts at
+// arbitrary positions move the start on to the cut's offset and keep every
+// later offset, so the pieces follow on without gap or overlap.
+#include "fuzz_require.h"
+
+#include "text/largetext.h"
+#include "text/linebreakscanner.h"
+#include "text/textencoding.h"
+#include "text/textfile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+ReadFunction readerOf(const QByteArray &bytes, int64_t &at)
+{
+    return [&bytes, &at](char *buffer, int64_t count) {
+        const int64_t n = std::min<int64_t>(count, bytes.size() - at);
+        std::memcpy(buffer, bytes.constData() + at, size_t(n));
+        at += n;
+        return n;
+    };
+}
+
+// The index built through windows of the given size is the same as through
+// one large buffer.
+void checkWindowedIndex(const QByteArray &bytes, int64_t window)
+{
+    int64_t atSmall = 0, atLarge = 0;
+    const IndexedText small = indexText(readerOf(bytes, atSmall), window);
+    const IndexedText large = indexText(readerOf(bytes, atLarge));
+    FUZZ_REQUIRE(small.size == bytes.size() && large.size == bytes.size());
+    FUZZ_REQUIRE(small.mark.encoding == large.mark.encoding && small.mark.markLength == large.mark.markLength);
+    FUZZ_REQUIRE(small.seen.kind() == large.seen.kind());
+    FUZZ_REQUIRE(small.index.size() == large.index.size());
+    for (int64_t i = 0; i < small.index.size(); ++i)
+        FUZZ_REQUIRE(small.index.at(i) == large.index.at(i));
+}
+
+// The columns of a line to look at: all of a short line, a sample of a long one.
+std::vector<int64_t> columnsOf(int64_t length)
+{
+    std::vector<int64_t> columns;
+    for (int64_t c = 1; c <= length + 1; c += (c < 200 || c > length - 200) ? 1 : 37)
+        columns.push_back(c);
+    if (columns.back() != length + 1)
+        columns.push_back(length + 1);
+    return columns;
+}
+
+QString decoded(const QByteArray &bytes, int64_t from, int64_t to, SaveEncoding encoding)
+{
+    return decodeText(bytes.constData() + from, to - from, encoding);
+}
+
+bool isLineBreak(const QString &units)
+{
+    qsizetype i = 0;
+    for (char16_t part : {char16_t(0x2028), u'\r', u'\n'})
+        if (i < units.size() && units[i].unicode() == part)
+            ++i;
+    return i > 0 && i == units.size();
+}
+
+// Checks the lines and offsets of the text shown; `firstLineOfFile` is the
+// reading rule's line that the text shown starts in.
+void checkShown(const LargeText &text, const QByteArray &bytes, const QStringList &fileLines,
+                int64_t firstLineOfFile)
+{
+    const SaveEncoding encoding = text.encoding();
+    FUZZ_REQUIRE(text.lineCount() == std::max<int64_t>(0, fileLines.size() - firstLineOfFile));
+    FUZZ_REQUIRE(text.byteOffset({1, 1}) == text.startOffset());
+    int64_t previous = text.startOffset();
+    int64_t previousLineEnd = -1;
+    for (int64_t l = 1; l <= text.lineCount(); ++l) {
+        const QString line = text.lineText(l);
+        const QString &fileLine = fileLines[firstLineOfFile + l - 1];
+        FUZZ_REQUIRE(fileLine.endsWith(line));
+        if (l > 1)
+            FUZZ_REQUIRE(line == fileLine);
+        FUZZ_REQUIRE(text.lineLength(l) == line.size());
+        FUZZ_REQUIRE(text.lineText(l, line.size() / 2) == line.left(line.size() / 2));
+
+        QString rebuilt;
+        int64_t lineStart = -1;
+        int64_t previousColumn = 0;
+        for (int64_t c : columnsOf(line.size())) {
+            const int64_t offset = text.byteOffset({c, l});
+            FUZZ_REQUIRE(offset >= previous && offset <= bytes.size());
+            if (lineStart < 0) {
+                // The text's first position stands before the mark; the
+                // line's units begin after it.
+                lineStart = (l == 1 && offset < text.markLength()) ? text.markLength() : offset;
+                if (previousLineEnd >= 0)
+                    FUZZ_REQUIRE(isLineBreak(decoded(bytes, previousLineEnd, lineStart, encoding)));
+                previous = lineStart;
+                previousColumn = c;
+                continue;
+            }
+            if (c == previousColumn + 1) {
+                // One unit, or none and then the two of a surrogate pair.
+                const QString units = decoded(bytes, previous, offset, encoding);
+                FUZZ_REQUIRE(units.size() <= 2);
+                rebuilt += units;
+            }
+            previous = offset;
+            previousColumn = c;
+        }
+        if (line.size() < 200)
+            FUZZ_REQUIRE(rebuilt == line);
+        FUZZ_REQUIRE(decoded(bytes, lineStart, previous, encoding) == line);
+        previousLineEnd = previous;
+        // Columns past the line's end count as its end.
+        FUZZ_REQUIRE(text.byteOffset({line.size() + 5, l}) == previous);
+    }
+    // The end of the text is the end of the file.
+    if (text.lineCount() > 0)
+        FUZZ_REQUIRE(previous == bytes.size());
+    FUZZ_REQUIRE(text.byteOffset({1, text.lineCount() + 3}) <= bytes.size());
+}
+
+} // namespace
+
+// Input: one byte choosing the window size and the cut points, then the file.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    uint32_t choice = data[0];
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+    checkWindowedIndex(bytes, 16 + (choice % 61));
+
+    LargeText text;
+    text.loadFromBytes(bytes);
+    const TextLines file = readTextLines(bytes);
+    FUZZ_REQUIRE(text.fileSize() == bytes.size());
+    FUZZ_REQUIRE(text.encoding() == file.encoding);
+    FUZZ_REQUIRE(text.lineBreak() == file.lineBreak);
+    FUZZ_REQUIRE(text.textIsEmpty() == (file.lines.isEmpty() || (file.lines.size() == 1 && file.lines[0].isEmpty())));
+    FUZZ_REQUIRE(text.startOffset() == 0);
+    checkShown(text, bytes, file.lines, 0);
+
+    // Cuts at points chosen from the input, each at or after the last.
+    int64_t firstLineOfFile = 0;
+    for (int cut = 0; cut < 4 && text.lineCount() > 0; ++cut) {
+        choice = choice * 1103515245u + 12345u;
+        const int64_t line = 1 + int64_t(choice >> 8) % text.lineCount();
+        const int64_t column = 1 + int64_t(choice >> 20) % (text.lineLength(line) + 3);
+        const int64_t offset = text.byteOffset({column, line});
+        FUZZ_REQUIRE(offset >= text.startOffset());
+        text.cutBefore({column, line});
+        FUZZ_REQUIRE(text.startOffset() == offset);
+        firstLineOfFile += line - 1;
+        checkShown(text, bytes, file.lines, firstLineOfFile);
+    }
+    return 0;
+}
