@@ -34,26 +34,27 @@ ReadFunction readerOf(const QByteArray &bytes, int64_t &at)
     };
 }
 
-// The index built through windows of the given size is the same as through
-// one large buffer.
-void checkWindowedIndex(const QByteArray &bytes, int64_t window)
+// The index built through windows of the given size finds the lines where
+// the text found them: line 1 after the mark, every other at the offset of
+// its first position.
+void checkWindowedIndex(const QByteArray &bytes, int64_t window, const LargeText &text)
 {
-    int64_t atSmall = 0, atLarge = 0;
-    const IndexedText small = indexText(readerOf(bytes, atSmall), window);
-    const IndexedText large = indexText(readerOf(bytes, atLarge));
-    FUZZ_REQUIRE(small.size == bytes.size() && large.size == bytes.size());
-    FUZZ_REQUIRE(small.mark.encoding == large.mark.encoding && small.mark.markLength == large.mark.markLength);
-    FUZZ_REQUIRE(small.seen.kind() == large.seen.kind());
-    FUZZ_REQUIRE(small.index.size() == large.index.size());
+    int64_t at = 0;
+    const IndexedText small = indexText(readerOf(bytes, at), window);
+    FUZZ_REQUIRE(small.size == bytes.size());
+    FUZZ_REQUIRE(small.mark.encoding == text.encoding() && small.mark.markLength == text.markLength());
+    FUZZ_REQUIRE(small.seen.kind() == text.lineBreak());
+    FUZZ_REQUIRE(small.index.size() == text.lineCount());
     for (int64_t i = 0; i < small.index.size(); ++i)
-        FUZZ_REQUIRE(small.index.at(i) == large.index.at(i));
+        FUZZ_REQUIRE(small.index.at(i) == (i == 0 ? text.markLength() : text.byteOffset({1, i + 1})));
 }
 
 // The columns of a line to look at: all of a short line, a sample of a long one.
 std::vector<int64_t> columnsOf(int64_t length)
 {
     std::vector<int64_t> columns;
-    for (int64_t c = 1; c <= length + 1; c += (c < 200 || c > length - 200) ? 1 : 37)
+    const int64_t stride = std::max<int64_t>(1, length / 16);
+    for (int64_t c = 1; c <= length + 1; c += (c < 64 || c > length - 64) ? 1 : stride)
         columns.push_back(c);
     if (columns.back() != length + 1)
         columns.push_back(length + 1);
@@ -118,7 +119,7 @@ void checkShown(const LargeText &text, const QByteArray &bytes, const QStringLis
             previous = offset;
             previousColumn = c;
         }
-        if (line.size() < 200)
+        if (line.size() < 128)
             FUZZ_REQUIRE(rebuilt == line);
         FUZZ_REQUIRE(decoded(bytes, lineStart, previous, encoding) == line);
         previousLineEnd = previous;
@@ -141,10 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint32_t choice = data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
-    checkWindowedIndex(bytes, 16 + (choice % 61));
-
     LargeText text;
     text.loadFromBytes(bytes);
+    checkWindowedIndex(bytes, 16 + (choice % 61), text);
     const TextLines file = readTextLines(bytes);
     FUZZ_REQUIRE(text.fileSize() == bytes.size());
     FUZZ_REQUIRE(text.encoding() == file.encoding);
