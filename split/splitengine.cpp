@@ -12,6 +12,11 @@ namespace corvane {
 
 QString operationAbortedMessage() { return QStringLiteral("Operation Aborted."); }
 
+QString partIsSourceMessage(const QString &partName)
+{
+    return cannotCreateMessage(partName, QStringLiteral("It is the file being split"));
+}
+
 namespace {
 
 void setUpBar(PixelProgress &bar, int64_t parts)
@@ -60,6 +65,10 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
                 return;
             }
             host.listPartName(name);
+            // A part name that is a link to the source: creating the part
+            // would empty the source before it is read.
+            if (sameExistingFile(name, sourcePath))
+                throw Error(partIsSourceMessage(name));
             part = FileStream::create(name);
             part->copyFrom(*source, std::min(partSize, size - source->position()));
             part->close();

@@ -32,13 +32,17 @@ public:
 };
 
 QString operationAbortedMessage();
+// The error when a part's name is the source itself under another name.
+QString partIsSourceMessage(const QString &partName);
 
 // Writes parts 1 ... n, n = size div partSize + 1, each holding the next
 // partSize bytes of the source (the last one what remains, possibly nothing).
 // Between parts the host's events are processed and a cancel request stops
 // the split: parts written so far stay, "Operation Aborted." is shown.
 // Errors (source not readable, part not creatable, read or write failure)
-// restore the window first and then propagate; no part file is deleted.
+// restore the window first and then propagate; no part file is deleted. A
+// part whose name already names the source (a link to it) is not created:
+// that is an error too, and the source keeps its bytes.
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,

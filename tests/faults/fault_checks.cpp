@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace corvane::test {
 
@@ -52,6 +53,12 @@ QMap<QString, QByteArray> checksumsOf(const QStringList &paths)
     for (const QString &path : paths)
         sums.insert(path, checksumOf(path));
     return sums;
+}
+
+bool isCharacterDevice(const char *path)
+{
+    struct stat info {};
+    return ::lstat(path, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 } // namespace corvane::test

@@ -1,6 +1,8 @@
 #pragma once
 // What every fault test checks after the fault: the files the run opened are
 // closed again, and no byte of any source changed.
+#include "support/qt_printers.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -17,5 +19,8 @@ QStringList filesHeldOpenIn(const QString &folder);
 QByteArray checksumOf(const QString &path);
 // The checksums of the given files, by path.
 QMap<QString, QByteArray> checksumsOf(const QStringList &paths);
+
+// True when the path itself (not a link to it) is a character device.
+bool isCharacterDevice(const char *path);
 
 } // namespace corvane::test

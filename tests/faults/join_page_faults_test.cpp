@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <sys/stat.h>
 
 using corvane::Answer;
 namespace faults = corvane::faults;
@@ -39,12 +38,6 @@ struct JoinFault {
 
 void PrintTo(const JoinFault &fault, std::ostream *out) { *out << fault.name; }
 const auto byName = [](const auto &info) { return std::string(info.param.name); };
-
-bool isCharacterDevice(const char *path)
-{
-    struct stat info {};
-    return ::lstat(path, &info) == 0 && S_ISCHR(info.st_mode);
-}
 
 // Faults both pages meet the same way.
 const JoinFault kJoinFaults[] = {
@@ -144,7 +137,7 @@ protected:
 
         expectFailureHandled(report, pageControls(), bar());
         EXPECT_TRUE(form->updatesEnabled());
-        EXPECT_TRUE(isCharacterDevice("/dev/full"));
+        EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
 
         // With the fault gone, a new join goes through.
         faults::clearFaults();
@@ -229,14 +222,14 @@ TEST_F(JoinAnyTarget, ANameTooLongForTheFileSystemIsReportedAndNothingIsWritten)
 // never the device behind it.
 TEST_F(JoinAnyTarget, ATargetLinkedToADeviceIsReplacedAsALink)
 {
-    if (!isCharacterDevice("/dev/full"))
+    if (!test::isCharacterDevice("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     JoinRun run = prepare(dir.file("first/"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), run.target));
     dialogs.answer(Answer::Yes); // the overwrite warning
     join(run);
     EXPECT_TRUE(dialogs.failureReports.isEmpty());
-    EXPECT_TRUE(isCharacterDevice("/dev/full"));
+    EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
     EXPECT_FALSE(QFileInfo(run.target).isSymLink());
     EXPECT_EQ(test::readAll(run.target), run.joined);
 }

@@ -41,13 +41,16 @@ struct PageFaultTest : ::testing::Test {
     }
 
     // The fault reached the failure report as the one message, the window and
-    // the page's controls are usable, no file stays open, no source changed.
+    // the page's controls are usable (its bar, if it has one, hidden), no file
+    // stays open, no source changed.
     void expectFailureHandled(const QString &report, const QList<QWidget *> &controls, const QWidget *bar) const
     {
         EXPECT_EQ(dialogs.failureReports, QStringList{report});
         EXPECT_TRUE(form->isEnabled());
         EXPECT_FALSE(busy->isVisible());
-        EXPECT_FALSE(bar->isVisible());
+        if (bar) {
+            EXPECT_FALSE(bar->isVisible());
+        }
         for (const QWidget *control : controls)
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         EXPECT_EQ(openDescriptorCount(), descriptorsBefore);

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <sys/stat.h>
 
 namespace faults = corvane::faults;
 namespace test = corvane::test;
@@ -38,12 +37,6 @@ struct SplitFault {
 };
 
 void PrintTo(const SplitFault &fault, std::ostream *out) { *out << fault.name; }
-
-bool isCharacterDevice(const char *path)
-{
-    struct stat info {};
-    return ::lstat(path, &info) == 0 && S_ISCHR(info.st_mode);
-}
 
 const SplitFault kSplitFaults[] = {
     {"ReadFailsHalfWay", "movie.avi",
@@ -83,6 +76,12 @@ const SplitFault kSplitFaults[] = {
          EXPECT_TRUE(QDir().mkdir(run.part(2)));
          return "Cannot create file \"" + run.part(2) + "\". Is a directory.";
      }},
+    {"PartNameLinksToTheSource", "movie.avi",
+     [](const SplitRun &run) {
+         // Creating the part would empty the source before it is read.
+         EXPECT_TRUE(QFile::link(run.source, run.part(2)));
+         return "Cannot create file \"" + run.part(2) + "\". It is the file being split.";
+     }},
     {"PartNameTooLongForTheFileSystem", nullptr, // a source name of 250 bytes
      [](const SplitRun &run) { return "Cannot create file \"" + run.part(1) + "\". File name too long."; }},
 };
@@ -121,7 +120,7 @@ TEST_P(SplitPageFault, EndsWithTheReportAndTheWindowUsable)
     form->BitBtn4->click();
 
     expectFailureHandled(report, pageControls(), form->ProgressBar3);
-    EXPECT_TRUE(isCharacterDevice("/dev/full"));
+    EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
 
     // With the fault gone, the next split goes through.
     faults::clearFaults();

@@ -1,5 +1,5 @@
 #include "app/Unit1.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 #include "platform/pixelprogressbar.h"
 #include "split/Unit5.h"
 #include "split/partsize.h"

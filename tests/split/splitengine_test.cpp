@@ -1,7 +1,7 @@
 #include "split/splitengine.h"
 
 #include "platform/error.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 #include "platform/progress.h"
 #include "split/partsize.h"
 #include "support/engine_hosts.h"
