@@ -28,7 +28,8 @@ ReadFunction readerOf(const QByteArray &bytes, int64_t &at)
 {
     return [&bytes, &at](char *buffer, int64_t count) {
         const int64_t n = std::min<int64_t>(count, bytes.size() - at);
-        std::memcpy(buffer, bytes.constData() + at, size_t(n));
+        if (n > 0)
+            std::memcpy(buffer, bytes.constData() + at, size_t(n));
         at += n;
         return n;
     };

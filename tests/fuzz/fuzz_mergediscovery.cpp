@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype length = static_cast<qsizetype>(size - 1);
     check(QString::fromUtf8(text, length), existing, farNumber);
     std::vector<char16_t> units(static_cast<size_t>(length / 2));
-    std::memcpy(units.data(), text, units.size() * sizeof(char16_t));
+    if (!units.empty())
+        std::memcpy(units.data(), text, units.size() * sizeof(char16_t));
     check(QString::fromUtf16(units.data(), qsizetype(units.size())), existing, farNumber);
     return 0;
 }
