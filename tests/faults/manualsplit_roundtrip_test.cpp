@@ -45,6 +45,9 @@ const char *nameOf(Breaks b)
     return "";
 }
 
+void PrintTo(Encoding e, std::ostream *out) { *out << nameOf(e); }
+void PrintTo(Breaks b, std::ostream *out) { *out << nameOf(b); }
+
 QByteArray utf16(const QString &text, bool little)
 {
     QByteArray bytes(little ? "\xFF\xFE" : "\xFE\xFF");

@@ -4,31 +4,21 @@
 #include "fault_checks.h"
 #include "stream_faults.h"
 
-#include "platform/error.h"
 #include "platform/filestream.h"
+#include "support/error_text.h"
 #include "support/temp_files.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-using corvane::Error;
 using corvane::FileStream;
 using corvane::kCopyBufferSize;
 namespace faults = corvane::faults;
 namespace test = corvane::test;
+using test::errorOf;
 
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // Copies the whole source into a new file with faults planned; returns the
 // error's text.

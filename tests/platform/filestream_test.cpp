@@ -1,22 +1,12 @@
 #include "platform/filestream.h"
+#include "support/error_text.h"
 #include "support/temp_files.h"
 
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::errorOf;
 using corvane::test::TempFolder;
-
-namespace {
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return QString();
-}
-} // namespace
 
 TEST(FileStream, OpenAndCreateFailuresNameThePathAndTheSystemReason)
 {
