@@ -69,6 +69,13 @@ const JoinFault kJoinFaults[] = {
          return "Cannot open file \"" + run.sources[2] + "\". No such file or directory.";
      },
      2},
+    {"SourceReplacedByAFolder",
+     [](const JoinRun &run) {
+         EXPECT_TRUE(QFile::remove(run.sources[1]));
+         EXPECT_TRUE(QDir().mkdir(run.sources[1]));
+         return "Cannot open file \"" + run.sources[1] + "\". Is a directory.";
+     },
+     1},
     {"SourceHeldByAnotherProgram",
      [](const JoinRun &run) {
          faults::failOpenOf(run.sources[1], ETXTBSY);
