@@ -4,8 +4,7 @@
 #include "help/Unit3.h"
 #include "platform/pixelprogressbar.h"
 #include "split/Unit5.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_files.h"
+#include "support/window_fixture.h"
 #include "text/editorview.h"
 #include "text/largetextview.h"
 
@@ -26,19 +25,7 @@ using corvane::test::TempFolder;
 
 namespace {
 
-struct Drop : ::testing::Test {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
-    TForm5 *busy = new TForm5(form.get());
-    TempFolder dir;
-
-    void SetUp() override
-    {
-        form->setBusyDialog(busy);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
+struct Drop : corvane::test::WindowTest {
     // Sends a drag that enters the widget and drops there; true when the
     // drop was taken.
     bool drop(QWidget *on, const QStringList &files)

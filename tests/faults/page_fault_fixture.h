@@ -7,8 +7,7 @@
 
 #include "app/Unit1.h"
 #include "split/Unit5.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_files.h"
+#include "support/window_fixture.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,21 +15,10 @@
 
 namespace corvane::test {
 
-struct PageFaultTest : ::testing::Test {
+struct PageFaultTest : WindowTest {
     faults::ScopedFaults plannedFaults;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
-    TForm5 *busy = new TForm5(form.get());
-    TempFolder dir;
     int descriptorsBefore = -1;
     QMap<QString, QByteArray> sourceSums;
-
-    void SetUp() override
-    {
-        form->setBusyDialog(busy);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
 
     // Notes what must be the same after the command that meets the fault:
     // the open descriptors and the bytes of the sources.
@@ -53,6 +41,9 @@ struct PageFaultTest : ::testing::Test {
         }
         for (const QWidget *control : controls)
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        // The toolkit may hold a descriptor of its own for a moment; a file
+        // the command left open stays open.
+        QTest::qWaitFor([this] { return openDescriptorCount() == descriptorsBefore; }, 2000);
         EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
         EXPECT_EQ(filesHeldOpenIn(dir.path()), QStringList());
         EXPECT_EQ(checksumsOf(sourceSums.keys()), sourceSums);

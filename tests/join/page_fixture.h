@@ -4,8 +4,7 @@
 #include "app/Unit1.h"
 #include "platform/pixelprogressbar.h"
 #include "split/Unit5.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_files.h"
+#include "support/window_fixture.h"
 
 #include <QListWidget>
 #include <QMetaObject>
@@ -15,19 +14,7 @@
 
 namespace corvane::test {
 
-struct JoinPageTest : ::testing::Test {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
-    TForm5 *busy = new TForm5(form.get());
-    TempFolder dir;
-
-    void SetUp() override
-    {
-        form->setBusyDialog(busy);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
+struct JoinPageTest : WindowTest {
     static QStringList itemsOf(const QListWidget *list)
     {
         QStringList items;

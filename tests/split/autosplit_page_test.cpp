@@ -5,6 +5,7 @@
 #include "split/partsize.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_files.h"
+#include "support/window_fixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -29,19 +30,7 @@ namespace {
 const QString kSelectFile = "You must select file! Click \"Open File\" button...";
 const QString kProvideSize = "You must provide output files size!";
 
-struct AutoSplitPage : ::testing::Test {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
-    TForm5 *busy = new TForm5(form.get());
-    TempFolder dir;
-
-    void SetUp() override
-    {
-        form->setBusyDialog(busy);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
+struct AutoSplitPage : test::WindowTest {
     void open(const QString &path)
     {
         dialogs.chooseFile(path);
