@@ -45,9 +45,6 @@ public:
 
     corvane::DialogService &dialogs() { return dialogs_; }
 
-    // Files dropped on the current page: what its open command does with
-    // them. Refused while a split or join runs.
-    void dropFiles(const QStringList &files);
     // Marks a split or join as running for its lifetime.
     class RunInProgress {
     public:
@@ -291,7 +288,10 @@ private:
     void buildMenu();
     void selectPage(int index);
 
+    // Drops are taken while no split or join runs and the window is enabled.
     bool acceptsDrop(const QMimeData *data) const;
+    // Files dropped on the current page: what its open command does with them.
+    void dropFiles(const QStringList &files);
 
     corvane::DroppedFilesDialogs dialogs_;
     int runsInProgress_ = 0;

@@ -42,7 +42,7 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::dropFiles(const QStringList &files)
 {
-    if (files.isEmpty() || runsInProgress_ > 0 || !isEnabled())
+    if (files.isEmpty())
         return;
     const auto offered = [this](const QStringList &chosen, void (TForm1::*command)()) {
         dialogs_.offer(chosen);

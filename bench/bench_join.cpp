@@ -8,6 +8,7 @@
 // on the same file system. Each timed run starts after `sync`, with the old
 // target removed; the best of the rounds counts.
 #include "join/joinengine.h"
+#include "platform/progress.h"
 #include "platform/error.h"
 
 #include <QCoreApplication>
@@ -43,22 +44,6 @@ public:
 
 private:
     YesDialogs dialogs_;
-};
-
-class Bar : public corvane::PixelProgress {
-public:
-    int widthInPixels() const override { return 694; }
-    void setStep(int step) override { step_ = step; }
-    void setMaximum(int maximum) override { maximum_ = maximum; }
-    void setPosition(int position) override { position_ = position; }
-    int position() const override { return position_; }
-    int maximum() const override { return maximum_; }
-    void stepIt() override { position_ = std::min(position_ + step_, maximum_); }
-    void setShown(bool) override {}
-    bool isShown() const override { return false; }
-
-private:
-    int step_ = 0, maximum_ = 0, position_ = 0;
 };
 
 int argOr(const QStringList &args, int index, int fallback)
@@ -108,7 +93,7 @@ double timeEngine(const QStringList &parts, const QString &target)
     QFile::remove(target);
     syncDisks();
     HeadlessHost host;
-    Bar bar;
+    corvane::DetachedProgress bar(694);
     QElapsedTimer clock;
     clock.start();
     corvane::joinFiles(parts, target, bar, host, corvane::JoinPage::JoinAny);

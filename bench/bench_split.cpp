@@ -72,13 +72,13 @@ void writeSource(const QString &path, int64_t size)
 }
 
 // The engine's window, without a window.
-class HeadlessHost : public corvane::SplitHost, public corvane::PixelProgress {
+class HeadlessHost : public corvane::SplitHost {
 public:
     HeadlessHost(const QString &source, const QString &outputFolder)
         : naming_{source, corvane::path::extractFilePath(source), outputFolder} {}
     QStringList parts;
 
-    corvane::PixelProgress &progressBar() override { return *this; }
+    corvane::PixelProgress &progressBar() override { return bar_; }
     corvane::PartNaming partNaming() override { return naming_; }
     void clearOutputList() override { parts.clear(); }
     void listPartName(const QString &name) override { parts << name; }
@@ -89,18 +89,9 @@ public:
     bool abortRequested() override { return false; }
     void plainMessage(const QString &text) override { fail(text); }
 
-    int widthInPixels() const override { return 600; }
-    void setStep(int) override {}
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    int position() const override { return 0; }
-    int maximum() const override { return 600; }
-    void stepIt() override {}
-    void setShown(bool) override {}
-    bool isShown() const override { return false; }
-
 private:
     corvane::PartNaming naming_;
+    corvane::DetachedProgress bar_{600};
 };
 
 void run(const QString &program, const QStringList &arguments)

@@ -75,11 +75,7 @@ void TForm1::buildAutoMergePage()
     BitBtn36->setFixedSize(119, 25);
     BitBtn36->setVisible(false);
 
-    ProgressBar2 = new PixelProgressBar(TabSheet5);
-    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
-    ProgressBar2->setAccessibleName(QStringLiteral("Merge progress"));
-    ProgressBar2->setFixedHeight(17);
-    ProgressBar2->setVisible(false);
+    ProgressBar2 = pageProgressBar(TabSheet5, QStringLiteral("ProgressBar2"), QStringLiteral("Merge progress"));
 
     column->addWidget(Panel12);
     column->addWidget(ListBox2, 1);

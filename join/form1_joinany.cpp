@@ -103,11 +103,7 @@ void TForm1::buildJoinAnyPage()
     targetBox->addWidget(BitBtn38, 0, Qt::AlignLeft);
     targetBox->addStretch(1);
 
-    ProgressBar1 = new PixelProgressBar(TabSheet3);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("Join progress"));
-    ProgressBar1->setFixedHeight(17);
-    ProgressBar1->setVisible(false);
+    ProgressBar1 = pageProgressBar(TabSheet3, QStringLiteral("ProgressBar1"), QStringLiteral("Join progress"));
 
     column->addWidget(Panel14);
     column->addWidget(ListBox1, 1);

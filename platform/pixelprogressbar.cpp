@@ -31,6 +31,16 @@ void PixelProgressBar::stepIt()
     sync();
 }
 
+PixelProgressBar *pageProgressBar(QWidget *page, const QString &objectName, const QString &accessibleName)
+{
+    auto *bar = new PixelProgressBar(page);
+    bar->setObjectName(objectName);
+    bar->setAccessibleName(accessibleName);
+    bar->setFixedHeight(17);
+    bar->setVisible(false);
+    return bar;
+}
+
 void PixelProgressBar::sync()
 {
     QProgressBar::setMaximum(std::max(maximum_, 1));

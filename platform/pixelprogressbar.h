@@ -29,4 +29,8 @@ private:
     int position_ = 0;
 };
 
+// A page's bar along its bottom edge: 17 pixels high, hidden until an engine
+// runs.
+PixelProgressBar *pageProgressBar(QWidget *page, const QString &objectName, const QString &accessibleName);
+
 } // namespace corvane

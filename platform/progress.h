@@ -19,4 +19,24 @@ public:
     virtual bool isShown() const = 0;
 };
 
+// A bar that only keeps its numbers, for an engine run without a window.
+class DetachedProgress : public PixelProgress {
+public:
+    explicit DetachedProgress(int width) : width_(width) {}
+    int widthInPixels() const override { return width_; }
+    void setStep(int step) override { step_ = step; }
+    void setMaximum(int maximum) override { maximum_ = maximum; }
+    void setPosition(int position) override { position_ = position; }
+    int position() const override { return position_; }
+    int maximum() const override { return maximum_; }
+    void stepIt() override { position_ = position_ + step_ < maximum_ ? position_ + step_ : maximum_; }
+    void setShown(bool shown) override { shown_ = shown; }
+    bool isShown() const override { return shown_; }
+
+private:
+    int width_;
+    int step_ = 0, maximum_ = 0, position_ = 0;
+    bool shown_ = false;
+};
+
 } // namespace corvane

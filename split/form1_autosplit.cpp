@@ -165,9 +165,8 @@ void TForm1::buildAutoSplitPage()
     Memo1->setReadOnly(true);
     Label6->setBuddy(Memo1);
 
-    ProgressBar3 = new corvane::PixelProgressBar(TabSheet2);
-    ProgressBar3->setObjectName(QStringLiteral("ProgressBar3"));
-    ProgressBar3->setVisible(false);
+    ProgressBar3 =
+        corvane::pageProgressBar(TabSheet2, QStringLiteral("ProgressBar3"), QStringLiteral("Split progress"));
 
     column->addWidget(Panel9);
     column->addWidget(Panel10);

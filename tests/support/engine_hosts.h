@@ -10,21 +10,9 @@
 
 namespace corvane::test {
 
-class PlainBar : public PixelProgress {
+class PlainBar : public DetachedProgress {
 public:
-    int widthInPixels() const override { return 500; }
-    void setStep(int step) override { step_ = step; }
-    void setMaximum(int maximum) override { maximum_ = maximum; }
-    void setPosition(int position) override { position_ = position; }
-    int position() const override { return position_; }
-    int maximum() const override { return maximum_; }
-    void stepIt() override { position_ = std::min(position_ + step_, maximum_); }
-    void setShown(bool shown) override { shown_ = shown; }
-    bool isShown() const override { return shown_; }
-
-private:
-    int step_ = 0, maximum_ = 0, position_ = 0;
-    bool shown_ = false;
+    PlainBar() : DetachedProgress(500) {}
 };
 
 // Splits into the given folder; never cancelled.
