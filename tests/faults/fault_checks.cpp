@@ -10,18 +10,27 @@ namespace corvane::test {
 
 namespace {
 
-QStringList descriptorTargets()
+// Each descriptor's number and what it is open on.
+QList<QPair<QString, QString>> descriptors()
 {
     const QDir fds(QStringLiteral("/proc/self/fd"));
-    QStringList targets;
+    QList<QPair<QString, QString>> open;
     for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        targets << QFileInfo(fds.filePath(fd)).symLinkTarget();
-    return targets;
+        open.append({fd, QFileInfo(fds.filePath(fd)).symLinkTarget()});
+    return open;
 }
 
 } // namespace
 
-int openDescriptorCount() { return int(descriptorTargets().size()); }
+int openDescriptorCount() { return int(descriptors().size()); }
+
+QStringList openDescriptorTargets()
+{
+    QStringList described;
+    for (const auto &[fd, target] : descriptors())
+        described << fd + QStringLiteral(" -> ") + target;
+    return described;
+}
 
 QStringList filesHeldOpenIn(const QString &folder)
 {
@@ -31,7 +40,7 @@ QStringList filesHeldOpenIn(const QString &folder)
         canonical = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString prefix = canonical + QLatin1Char('/');
     QStringList held;
-    for (const QString &target : descriptorTargets())
+    for (const auto &[fd, target] : descriptors())
         if (target.startsWith(prefix))
             held << target;
     return held;

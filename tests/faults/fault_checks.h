@@ -12,6 +12,8 @@ namespace corvane::test {
 
 // The number of descriptors this process holds open (/proc/self/fd).
 int openDescriptorCount();
+// What each descriptor is open on ("3 -> /tmp/x"), for failure messages.
+QStringList openDescriptorTargets();
 // The files under `folder` that this process holds open.
 QStringList filesHeldOpenIn(const QString &folder);
 

@@ -43,8 +43,9 @@ struct PageFaultTest : WindowTest {
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         // The toolkit may hold a descriptor of its own for a moment; a file
         // the command left open stays open.
-        QTest::qWaitFor([this] { return openDescriptorCount() == descriptorsBefore; }, 2000);
-        EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
+        (void)QTest::qWaitFor([this] { return openDescriptorCount() == descriptorsBefore; }, 2000);
+        EXPECT_EQ(openDescriptorCount(), descriptorsBefore)
+            << "open now: " << openDescriptorTargets().join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(filesHeldOpenIn(dir.path()), QStringList());
         EXPECT_EQ(checksumsOf(sourceSums.keys()), sourceSums);
     }
