@@ -20,7 +20,8 @@ QString cannotCreateMessage(const QString &path, const QString &reason);
 QString streamReadErrorMessage();
 QString streamWriteErrorMessage();
 
-// The system's reason for an error number, without a final full stop.
+// The system's reason for an error number (errno on POSIX, the system's error
+// code on Windows), without a final full stop.
 QString systemReason(int errorNumber);
 
 class FileStream {
@@ -57,8 +58,11 @@ public:
     void close();
 
 private:
-    FileStream(int handle, QString path) : handle_(handle), path_(std::move(path)) {}
-    int handle_ = -1;
+    // A descriptor on POSIX, a HANDLE on Windows; -1 when closed.
+    FileStream(intptr_t handle, QString path) : handle_(handle), path_(std::move(path)) {}
+    // Moves `count` bytes through one buffer of at most kCopyBufferSize.
+    void copyThroughBuffer(FileStream &source, int64_t count);
+    intptr_t handle_ = -1;
     int64_t position_ = 0;
     QString path_;
 };

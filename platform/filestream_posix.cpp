@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #if defined(CORVANE_STREAM_FAULT_HOOKS)
 // The build for fault-injection tests only: the system calls below go through
@@ -32,12 +31,12 @@ namespace {
 
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
-bool copyInKernel(int from, int to, int64_t &remaining, bool &unsupported)
+bool copyInKernel(intptr_t from, intptr_t to, int64_t &remaining, bool &unsupported)
 {
 #if defined(__linux__)
     while (remaining > 0) {
         const size_t chunk = static_cast<size_t>(std::min<int64_t>(remaining, int64_t(1) << 30));
-        const ssize_t done = sys::copy_file_range(from, nullptr, to, nullptr, chunk, 0);
+        const ssize_t done = sys::copy_file_range(int(from), nullptr, int(to), nullptr, chunk, 0);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -64,19 +63,6 @@ bool copyInKernel(int from, int to, int64_t &remaining, bool &unsupported)
 }
 
 } // namespace
-
-QString cannotOpenMessage(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
-}
-
-QString cannotCreateMessage(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
-}
-
-QString streamReadErrorMessage() { return QStringLiteral("Stream read error"); }
-QString streamWriteErrorMessage() { return QStringLiteral("Stream write error"); }
 
 QString systemReason(int errorNumber)
 {
@@ -114,26 +100,6 @@ FileStream FileStream::create(const QString &path)
         throw Error(cannotCreateMessage(path, systemReason(errno)));
     return FileStream(fd, path);
 }
-
-FileStream::FileStream(FileStream &&other) noexcept
-    : handle_(other.handle_), position_(other.position_), path_(std::move(other.path_))
-{
-    other.handle_ = -1;
-}
-
-FileStream &FileStream::operator=(FileStream &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        position_ = other.position_;
-        path_ = std::move(other.path_);
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-FileStream::~FileStream() { close(); }
 
 void FileStream::close()
 {
@@ -204,16 +170,7 @@ void FileStream::copyFrom(FileStream &source, int64_t count)
         return;
     if (!unsupported)
         throw Error(streamReadErrorMessage());
-
-    std::vector<char> buffer(static_cast<size_t>(std::min(remaining, kCopyBufferSize)));
-    while (remaining > 0) {
-        const int64_t want = std::min<int64_t>(remaining, static_cast<int64_t>(buffer.size()));
-        const int64_t got = source.read(buffer.data(), want);
-        if (got == 0)
-            throw Error(streamReadErrorMessage());
-        write(buffer.data(), got);
-        remaining -= got;
-    }
+    copyThroughBuffer(source, remaining);
 }
 
 bool fileExists(const QString &path)

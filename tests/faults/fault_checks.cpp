@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace corvane::test {
 
@@ -66,8 +65,9 @@ QMap<QString, QByteArray> checksumsOf(const QStringList &paths)
 
 bool isCharacterDevice(const char *path)
 {
-    struct stat info {};
-    return ::lstat(path, &info) == 0 && S_ISCHR(info.st_mode);
+    // Neither a link, a file nor a folder: under /dev that is a device.
+    const QFileInfo info(QString::fromLocal8Bit(path));
+    return info.exists() && !info.isSymLink() && !info.isFile() && !info.isDir();
 }
 
 } // namespace corvane::test

@@ -1,5 +1,6 @@
 #include "support/temp_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@ namespace corvane::test {
 
 TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
 
-QString TempFolder::path() const { return dir_.path() + QLatin1Char('/'); }
+// In the system's own spelling (backslashes on Windows), as the program's
+// dialogs hand paths over.
+QString TempFolder::path() const { return QDir::toNativeSeparators(dir_.path() + QLatin1Char('/')); }
 
 QString TempFolder::write(const QString &name, const QByteArray &bytes) const
 {

@@ -1,0 +1,70 @@
+// Read-only file mappings on Windows. The file is opened sharing reads,
+// writes and deletion, so other programs may go on using it; while a view
+// of it exists the system refuses to shorten it, so no page of the view can
+// vanish under the reader.
+#include "platform/filemapping.h"
+
+#include "platform/filestream.h"
+#include "platform/windowsfiles.h"
+
+#include <windows.h>
+
+namespace corvane {
+
+namespace {
+
+// Closes a handle on every way out of openRead.
+struct OwnedHandle {
+    HANDLE handle;
+    ~OwnedHandle()
+    {
+        if (handle && handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+    }
+};
+
+[[noreturn]] void failOpening(const QString &path)
+{
+    throw Error(cannotOpenMessage(path, systemReason(int(::GetLastError()))));
+}
+
+} // namespace
+
+FileMapping FileMapping::openRead(const QString &path, int64_t length)
+{
+    const OwnedHandle file{::CreateFileW(windows::systemPath(path).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (file.handle == INVALID_HANDLE_VALUE)
+        failOpening(path);
+    int64_t size = length;
+    if (size < 0) {
+        LARGE_INTEGER fileSize{};
+        if (!::GetFileSizeEx(file.handle, &fileSize))
+            failOpening(path);
+        size = fileSize.QuadPart;
+    }
+    FileMapping mapping;
+    // An empty file cannot be mapped, and needs no bytes.
+    if (size > 0) {
+        const OwnedHandle section{::CreateFileMappingW(file.handle, nullptr, PAGE_READONLY, 0, 0, nullptr)};
+        if (!section.handle)
+            failOpening(path);
+        const void *data = ::MapViewOfFile(section.handle, FILE_MAP_READ, 0, 0, SIZE_T(size));
+        if (!data)
+            failOpening(path);
+        mapping.data_ = static_cast<const char *>(data);
+        mapping.size_ = size;
+    }
+    return mapping; // the view keeps the file's pages after both handles close
+}
+
+void FileMapping::release()
+{
+    if (data_)
+        ::UnmapViewOfFile(data_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
+} // namespace corvane
