@@ -2,6 +2,7 @@
 #include "join/joinengine.h"
 #include "page_fixture.h"
 #include "platform/paths.h"
+#include "platform/system.h"
 
 #include <QFile>
 #include <QLabel>
@@ -167,6 +168,9 @@ TEST_F(AutoMergePage, AChosenPartTwelveIsRefusedBeforeAnyQuestion)
 
 TEST_F(AutoMergePage, AMergedNameThatIsAPartUnderAnotherPathIsRefused)
 {
+    // QFile::link makes a shortcut file on Windows, not a link.
+    if (corvane::kWindowsBuild)
+        GTEST_SKIP() << "symbolic links are a POSIX case";
     const QString source = dir.file("a.bin");
     const QStringList parts = writeParts(source, "xy", 1);
     ASSERT_TRUE(QFile::link(parts[0], source));

@@ -1,4 +1,5 @@
 #include "join/joinchecks.h"
+#include "platform/system.h"
 #include "support/temp_files.h"
 
 #include <QFile>
@@ -75,8 +76,12 @@ TEST(JoinChecks, ATargetThatIsASourceUnderAnotherPathIsRefusedOnBothPages)
     TempFolder dir;
     const QString a = dir.write("a.bin", "a");
     const QString b = dir.write("b.bin", "b");
-    ASSERT_TRUE(QFile::link(b, dir.file("link.bin")));
-    const QString spellings[] = {dir.path() + "./b.bin", dir.file("link.bin")};
+    QStringList spellings{dir.path() + "." + dir.path().back() + "b.bin"};
+    // QFile::link makes a shortcut file on Windows, not a link.
+    if (!corvane::kWindowsBuild) {
+        ASSERT_TRUE(QFile::link(b, dir.file("link.bin")));
+        spellings << dir.file("link.bin");
+    }
     for (const QString &target : spellings) {
         EXPECT_TRUE(corvane::targetIsOneOf({a, b}, target)) << target.toStdString();
         const auto any = corvane::joinAnyCheck({a, b}, target);
