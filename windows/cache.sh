@@ -121,10 +121,11 @@ build_qscintilla() {
   # The cross Qt's qmake takes its compilers from the device settings.
   grep -q '^CROSS_COMPILE' "$prefix/mkspecs/qdevice.pri" 2>/dev/null \
     || echo 'CROSS_COMPILE = x86_64-w64-mingw32-' >>"$prefix/mkspecs/qdevice.pri"
+  # Built in a copy: the project refers to the folders beside src/.
   local build="$work/qscintilla"
-  rm -rf "$build" && cp -a "$dir/src" "$build"
+  rm -rf "$build" && cp -a "$dir" "$build"
   # The posix thread model's compilers, as everywhere else in this build.
-  (cd "$build" && logged qscintilla "$prefix/bin/qmake" qscintilla.pro CONFIG+=release \
+  (cd "$build/src" && logged qscintilla "$prefix/bin/qmake" qscintilla.pro CONFIG+=release \
       QMAKE_CC=x86_64-w64-mingw32-gcc-posix QMAKE_CXX=x86_64-w64-mingw32-g++-posix \
       QMAKE_LINK=x86_64-w64-mingw32-g++-posix QMAKE_LINK_C=x86_64-w64-mingw32-gcc-posix \
     && logged qscintilla make -j "$jobs" release && logged qscintilla make release-install)
