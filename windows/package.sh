@@ -3,7 +3,7 @@
 # it loads (Qt, QScintilla, the mingw runtime), Qt's windows platform and
 # style plugins and the help pages, in one folder that runs where it is
 # unpacked.
-#   bash windows/package.sh BUILD PREFIX
+#   bash windows/package.sh BUILD PREFIX     (from the top of the source tree)
 set -euo pipefail
 build_dir="$1"
 prefix="$2"
@@ -43,7 +43,7 @@ copy_imports() {
 cp "$build_dir/corvane.exe" "$stage/"
 cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-cp -r "$build_dir/help" "$stage/help"
+cp -r help/pages "$stage/help"
 for program in "$stage/corvane.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll; do
   copy_imports "$program"
 done

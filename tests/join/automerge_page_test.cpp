@@ -1,4 +1,5 @@
 #include "join/joinchecks.h"
+#include "support/error_text.h"
 #include "join/joinengine.h"
 #include "page_fixture.h"
 #include "platform/paths.h"
@@ -242,7 +243,7 @@ TEST_F(AutoMergePage, AFailedJoinLeavesThePartialTargetAndAUsablePage)
     dialogs.answer(Answer::Yes);
     form->BitBtn27->click();
     EXPECT_EQ(dialogs.failureReports,
-              QStringList({"Cannot open file \"" + parts[1] + "\". No such file or directory."}));
+              QStringList({"Cannot open file \"" + parts[1] + "\". " + corvane::test::missingFileReason() + "."}));
     EXPECT_EQ(readAll(source), "aa");
     expectIdlePage();
 
