@@ -3,10 +3,12 @@
 // the editing options.
 #include "support/temp_files.h"
 #include "undo_history.h"
+#include "text/editoraccessibility.h"
 #include "text/editorview.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -189,7 +191,7 @@ TEST_F(Editor, AddStringsKeepsCaretAndSelection)
     view->addStrings({"d"});
     EXPECT_EQ(view->blockBegin(), (TextPosition{1, 1}));
     EXPECT_EQ(view->blockEnd(), (TextPosition{3, 1}));
-    view->addStrings({});
+    view->addStrings(QStringList{});
     EXPECT_EQ(view->lineCount(), 2);
 }
 
@@ -328,4 +330,25 @@ TEST_F(Editor, SavesUtf16LittleEndianWithMarkAndCrLf)
     view->addStrings({QString::fromUtf8("\xF0\x9F\x98\x80")});
     view->saveToFile(two);
     EXPECT_EQ(corvane::test::readAll(two), QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6));
+}
+
+TEST_F(Editor, AccessibleInterfaceIsPlainUntilAssistiveTechnologyStarts)
+{
+    component()->setAccessibleName(QStringLiteral("Joined text"));
+    view->addStrings({"abc", "de"});
+    // Plain: no text interface that would count characters on each caret move.
+    QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(component());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->role(), QAccessible::EditableText);
+    EXPECT_EQ(plain->text(QAccessible::Name), QStringLiteral("Joined text"));
+    EXPECT_EQ(plain->textInterface(), nullptr);
+
+    // Once assistive technology runs, the component's own interface reads the text.
+    corvane::assistiveTechnologyChanged(true);
+    QAccessibleInterface *full = QAccessible::queryAccessibleInterface(component());
+    corvane::assistiveTechnologyChanged(false);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(full->textInterface(), nullptr);
+    EXPECT_EQ(full->textInterface()->characterCount(), 7);
+    EXPECT_EQ(full->text(QAccessible::Name), QStringLiteral("Joined text"));
 }

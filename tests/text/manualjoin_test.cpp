@@ -5,7 +5,7 @@
 #include "support/temp_files.h"
 #include "undo_history.h"
 #include "text/editorview.h"
-#include "text/textdocument.h"
+#include "text/editortext.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -125,8 +125,10 @@ TEST_F(ManualJoin, CancelledDialogsChangeNothing)
     form->CheckBox3->setFocus();
     ASSERT_TRUE(form->CheckBox3->hasFocus());
 
+    const QString leftOver = file("left over.txt", "left over");
     for (QPushButton *add : {form->BitBtn28, form->BitBtn30}) {
-        form->SynEdit4->setLines({"left over"});
+        form->SynEdit4->loadFromFile(leftOver);
+        ASSERT_EQ(form->SynEdit4->count(), 1);
         dialogs.cancelFileDialog();
         add->click();
         EXPECT_EQ(form->SynEdit4->count(), 0) << "the loader is emptied before the dialog";
@@ -141,7 +143,7 @@ TEST_F(ManualJoin, CancelledDialogsChangeNothing)
     dialogs.cancelFileDialog();
     form->BitBtn29->click();
     EXPECT_EQ(dialogs.fileDialogs.size(), 3u);
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"left over.txt"}) << "nothing saved";
     EXPECT_TRUE(dialogs.scriptUsedUp());
     EXPECT_TRUE(dialogs.messages.empty());
 }
