@@ -2,6 +2,7 @@
 
 #include "platform/filestream.h"
 #include "text/editoraccessibility.h"
+#include "text/editoroptions.h"
 #include "text/editorencoding.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -10,6 +11,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -128,6 +130,13 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (handleOptionKey(*this, *event))
+            event->accept();
+        else
+            QsciScintilla::keyPressEvent(event);
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         // A press inside the selection would start dragging it; with the
@@ -150,6 +159,7 @@ EditorView::EditorView(QWidget *parent) : QWidget(parent), editor_(new Component
     setFocusProxy(editor_);
     applyFixedLook();
     usePlainAccessibilityWhileUnused(editor_);
+    applyScrollBarOptions(*editor_);
 
     // Any edit, the user's or the program's, leaves the view with lines.
     connect(editor_, &QsciScintilla::textChanged, this, [this] { noLines_ = false; });

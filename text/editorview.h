@@ -6,10 +6,13 @@
 // class.
 //
 // The editing options are fixed: Enter keeps the indentation of the nearest
-// non-empty line above, Tab inserts blanks, selected text cannot be dragged,
-// a run of typing undoes as one step, and the caret never stands right of a
-// line's end. The view never reads a file: it saves as UTF-16 little-endian
-// text after the mark FF FE, CR LF between lines.
+// non-empty line above; Tab inserts blanks, up to the next word start of the
+// line above where that line reaches so far; End first stops after the last
+// non-blank of the line, then at its end; selected text cannot be dragged; a
+// run of typing undoes as one step; the caret never stands right of a line's
+// end; a page moves one line less than a window; dragging the scroll bar
+// shows "Top Line: N". The view never reads a file: it saves as UTF-16
+// little-endian text after the mark FF FE, CR LF between lines.
 #include "text/editortext.h"
 #include "text/positions.h"
 #include "text/textfile.h"

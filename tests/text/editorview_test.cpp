@@ -13,6 +13,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -351,4 +355,146 @@ TEST_F(Editor, AccessibleInterfaceIsPlainUntilAssistiveTechnologyStarts)
     ASSERT_NE(full->textInterface(), nullptr);
     EXPECT_EQ(full->textInterface()->characterCount(), 7);
     EXPECT_EQ(full->text(QAccessible::Name), QStringLiteral("Joined text"));
+}
+
+TEST_F(Editor, EndKeyStopsAfterTheTextThenAtTheLineEnd)
+{
+    view->addStrings({"  abc   ", "    ", "xyz"});
+    view->setFocus();
+    const struct {
+        TextPosition from;
+        QList<int64_t> columnsAfterEachEnd;
+    } cases[] = {
+        {{1, 1}, {6, 9, 6}},
+        {{8, 1}, {6, 9}},
+        {{2, 2}, {5, 5}}, // blanks only
+        {{1, 3}, {4, 4}},
+    };
+    for (const auto &c : cases) {
+        view->setCaretY(c.from.line);
+        view->setCaretX(c.from.column);
+        for (int64_t column : c.columnsAfterEachEnd) {
+            QTest::keyClick(component(), Qt::Key_End);
+            EXPECT_EQ(view->caretXY(), (TextPosition{column, c.from.line})) << c.from.line << ":" << c.from.column;
+        }
+    }
+    // Shift+End selects up to the same place.
+    view->setCaretY(1);
+    view->setCaretX(2);
+    QTest::keyClick(component(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(view->selText(), QStringLiteral(" abc"));
+    QTest::keyClick(component(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(view->selText(), QStringLiteral(" abc   "));
+    // Ctrl+End still goes to the end of the text.
+    QTest::keyClick(component(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->caretXY(), (TextPosition{4, 3}));
+}
+
+TEST_F(Editor, TabAlignsWithTheNextWordOfTheLineAboveElseInsertsBlanksToTheNextStop)
+{
+    view->addStrings({"int   x = 5;", "", "\tafter", "", "short", "abcdefghij"});
+    view->setFocus();
+    view->setCaretY(2);
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->caretXY(), (TextPosition{7, 2})) << "under x";
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->caretXY(), (TextPosition{9, 2})) << "under =";
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->caretXY(), (TextPosition{11, 2})) << "under 5";
+    // No word further right above: a plain tab of blanks to the next stop.
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->line(2), QString(16, QLatin1Char(' ')));
+
+    // A tab in the line above counts to its stop.
+    view->setCaretY(4);
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->line(4), QString(8, QLatin1Char(' ')));
+
+    // Text right of the caret moves along; a short line above aligns nothing.
+    view->setCaretY(6);
+    view->setCaretX(3);
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->line(6), QStringLiteral("ab") + QString(6, QLatin1Char(' ')) + QStringLiteral("cdefghij"));
+}
+
+TEST_F(Editor, BlanksOfASmartTabUndoWithTheTypingAroundThem)
+{
+    view->addStrings({"one two"});
+    view->setCaretY(1);
+    view->setCaretX(8);
+    view->setFocus();
+    QTest::keyClick(component(), Qt::Key_Return);
+    QTest::keyClicks(component(), QStringLiteral("x"));
+    QTest::keyClick(component(), Qt::Key_Tab);
+    QTest::keyClicks(component(), QStringLiteral("y"));
+    EXPECT_EQ(view->lines(), (QStringList{"one two", "x   y"}));
+    EXPECT_EQ(undoAll(), QStringList{"one two"});
+}
+
+namespace {
+QRect scrollBarHandle(QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+}
+} // namespace
+
+TEST_F(Editor, PagesMoveOneLineLessThanAWindowByKeyAndByScrollBar)
+{
+    QStringList many;
+    for (int i = 1; i <= 300; ++i)
+        many << QString::number(i);
+    view->addStrings(many);
+    QApplication::processEvents(); // the scroll bar shows
+    view->setCaretY(1);
+    view->setFocus();
+    const int64_t rows = view->linesInWindow();
+    ASSERT_GT(rows, 3);
+
+    QTest::keyClick(component(), Qt::Key_PageDown);
+    EXPECT_EQ(view->topLine(), 1 + (rows - 1));
+    QTest::keyClick(component(), Qt::Key_PageUp);
+    EXPECT_EQ(view->topLine(), 1);
+
+    // A click on the scroll bar below and above its handle.
+    QScrollBar *bar = component()->verticalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).bottom() + 3));
+    EXPECT_EQ(view->topLine(), 1 + (rows - 1));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).bottom() + 3));
+    EXPECT_EQ(view->topLine(), 1 + 2 * (rows - 1));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).top() - 3));
+    EXPECT_EQ(view->topLine(), 1 + (rows - 1));
+
+    // Near the end a page reaches the last line all the same.
+    view->gotoLineAndCenter(300 - rows);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).bottom() + 3));
+    EXPECT_EQ(view->topLine(), 300 - rows + 1);
+}
+
+TEST_F(Editor, DraggingTheScrollBarShowsTheTopLine)
+{
+    QStringList many;
+    for (int i = 1; i <= 1000; ++i)
+        many << QString::number(i);
+    view->addStrings(many);
+    QApplication::processEvents(); // the scroll bar shows
+    QScrollBar *bar = component()->verticalScrollBar();
+    const QPoint grip = scrollBarHandle(bar).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 3; ++step) {
+        QTest::mouseMove(bar, grip + QPoint(0, 20 * step));
+        ASSERT_GT(view->topLine(), 1);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Top Line: %1").arg(view->topLine())) << step;
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 60));
+    EXPECT_FALSE(QToolTip::isVisible());
 }
