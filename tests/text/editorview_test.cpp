@@ -47,6 +47,15 @@ struct Editor : ::testing::Test {
                 int(component()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, byte)) + 5};
     }
     QStringList undoAll() { return corvane::test::undoAll(*view); }
+    // Lines "1" to "count", with the view's scroll bar laid out for them.
+    void addNumberedLines(int count)
+    {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i)
+            lines << QString::number(i);
+        view->addStrings(lines);
+        QApplication::processEvents();
+    }
 };
 
 QString withNul(const char *before, const char *after)
@@ -449,11 +458,7 @@ QRect scrollBarHandle(QScrollBar *bar)
 
 TEST_F(Editor, PagesMoveOneLineLessThanAWindowByKeyAndByScrollBar)
 {
-    QStringList many;
-    for (int i = 1; i <= 300; ++i)
-        many << QString::number(i);
-    view->addStrings(many);
-    QApplication::processEvents(); // the scroll bar shows
+    addNumberedLines(300);
     view->setCaretY(1);
     view->setFocus();
     const int64_t rows = view->linesInWindow();
@@ -481,11 +486,7 @@ TEST_F(Editor, PagesMoveOneLineLessThanAWindowByKeyAndByScrollBar)
 
 TEST_F(Editor, DraggingTheScrollBarShowsTheTopLine)
 {
-    QStringList many;
-    for (int i = 1; i <= 1000; ++i)
-        many << QString::number(i);
-    view->addStrings(many);
-    QApplication::processEvents(); // the scroll bar shows
+    addNumberedLines(1000);
     QScrollBar *bar = component()->verticalScrollBar();
     const QPoint grip = scrollBarHandle(bar).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
