@@ -10,6 +10,8 @@ namespace corvane {
 
 namespace {
 
+using Sci = QsciScintillaBase;
+
 const char *const kPlainWhileUnused = "corvanePlainAccessibilityWhileUnused";
 
 bool assistiveTechnologyActive = false;
@@ -24,6 +26,17 @@ QAccessibleInterface *plainInterfaceFactory(const QString &className, QObject *o
     if (assistiveTechnologyActive || className != QLatin1String("QsciScintilla") || !wantsPlainInterface(object))
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
+// A change is reported when its flags meet the mask; the flags that only
+// qualify a change (by whom, which step of an undo) meet it for any change.
+void reportChanges(QsciScintilla &component)
+{
+    constexpr unsigned long qualifiers = Sci::SC_PERFORMED_USER | Sci::SC_PERFORMED_UNDO | Sci::SC_PERFORMED_REDO
+        | Sci::SC_MULTISTEPUNDOREDO | Sci::SC_LASTSTEPINUNDOREDO | Sci::SC_MULTILINEUNDOREDO | Sci::SC_STARTACTION;
+    const unsigned long unreported =
+        assistiveTechnologyActive ? 0 : qualifiers | Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT;
+    component.SendScintilla(Sci::SCI_SETMODEVENTMASK, Sci::SC_MODEVENTMASKALL & ~unreported);
 }
 
 class ActivationObserver : public QAccessible::ActivationObserver {
@@ -44,15 +57,18 @@ void usePlainAccessibilityWhileUnused(QsciScintilla *component)
     }();
     (void)installed;
     component->setProperty(kPlainWhileUnused, true);
+    reportChanges(*component);
 }
 
 void assistiveTechnologyChanged(bool active)
 {
     assistiveTechnologyActive = active;
-    if (!active)
-        return;
     for (QWidget *widget : QApplication::allWidgets()) {
-        if (!wantsPlainInterface(widget))
+        auto *component = qobject_cast<QsciScintilla *>(widget);
+        if (!component || !wantsPlainInterface(component))
+            continue;
+        reportChanges(*component);
+        if (!active)
             continue;
         QAccessibleInterface *cached = QAccessible::queryAccessibleInterface(widget);
         if (cached && !cached->textInterface())

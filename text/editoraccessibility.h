@@ -1,12 +1,15 @@
 #pragma once
-// The accessible interface of the editable view's component. QScintilla's own
-// interface counts the characters from the start of the text to the caret
-// after every move of the caret, which in a big text takes a good part of a
-// second per key press near its end; and Qt creates the accessible interfaces
-// of shown widgets even when no assistive technology is running. While none
-// runs, the component therefore gets a plain interface, its name and its role
-// as editable text; once one starts, the next query gets QScintilla's full
-// interface.
+// Accessibility of the editable view's component without its cost while no
+// assistive technology runs. QScintilla counts the characters from the start
+// of the text to the place of every caret move and of every inserted or
+// deleted piece of text, to report it to assistive technology; near the end
+// of a big text that is a good part of a second per key press. And Qt makes
+// the accessible interfaces of shown widgets even when nothing uses them.
+// So while no assistive technology runs, the component gets a plain
+// interface (its name and its role as editable text) and reports no inserted
+// or deleted text to its container. Once one starts, the plain interfaces go,
+// the next query makes QScintilla's full one, and every change is reported.
+// The component still reports each change before it happens.
 class QsciScintilla;
 
 namespace corvane {
@@ -14,7 +17,7 @@ namespace corvane {
 void usePlainAccessibilityWhileUnused(QsciScintilla *component);
 
 // Assistive technology started or stopped. Qt reports it through an
-// activation observer; when it starts, the plain interfaces made so far go.
+// activation observer.
 void assistiveTechnologyChanged(bool active);
 
 } // namespace corvane

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -162,8 +163,22 @@ EditorView::EditorView(QWidget *parent) : QWidget(parent), editor_(new Component
     applyScrollBarOptions(*editor_);
 
     // Any edit, the user's or the program's, leaves the view with lines.
-    connect(editor_, &QsciScintilla::textChanged, this, [this] { noLines_ = false; });
-    connect(editor_, &QsciScintilla::linesChanged, this, [this] { updateGutterWidth(); });
+    // Any insertion, the user's or the program's, leaves the view with lines.
+    // The component reports each change before it happens (the change
+    // itself only to assistive technology), so the gutter follows the line
+    // count once the change is done.
+    connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (type & Sci::SC_MOD_BEFOREINSERT)
+                    noLines_ = false;
+                if ((type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) && !gutterUpdatePending_) {
+                    gutterUpdatePending_ = true;
+                    QTimer::singleShot(0, this, [this] {
+                        gutterUpdatePending_ = false;
+                        updateGutterWidth();
+                    });
+                }
+            });
 }
 
 EditorView::~EditorView() = default;
@@ -441,9 +456,10 @@ void EditorView::replaceSelection(const QByteArray &bytes)
 
 void EditorView::rewriteWholeText()
 {
-    selectAll();
     // Writing the text over itself changes nothing but the history, so a step
-    // of our own records just that, without a copy of the text.
+    // of our own records just that, without a copy of the text. Nor is the
+    // text selected on the way: on X11 a selection is offered to other
+    // programs, which copies all of it.
     editor_->SendScintilla(Sci::SCI_BEGINUNDOACTION);
     editor_->SendScintilla(Sci::SCI_ADDUNDOACTION, kUnchangedStep, 0L);
     editor_->SendScintilla(Sci::SCI_ENDUNDOACTION);

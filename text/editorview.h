@@ -80,11 +80,11 @@ public:
     void setSelText(const QString &text);
     // The same with a text read for the view, taken in one piece.
     void setSelText(const EditorText &text);
-    // Selects everything and writes the selected text back over itself: the
-    // text stays as it is, one more undoable step is recorded (its undo
-    // changes nothing) and afterwards the caret stands after the last
-    // character with nothing selected. The history records the step without
-    // a copy of the text.
+    // What selecting everything and writing the selected text back over
+    // itself does: the text stays as it is, one more undoable step is
+    // recorded (its undo changes nothing), and afterwards the caret stands
+    // after the last character, scrolled into view, with nothing selected.
+    // The history records the step without a copy of the text.
     void rewriteWholeText();
 
     // ---- Display ----
@@ -123,6 +123,7 @@ private:
     // Scintilla always holds one line; this marks the view that holds none.
     bool noLines_ = true;
     bool wordWrap_ = false;
+    bool gutterUpdatePending_ = false;
 };
 
 } // namespace corvane

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolTip>
@@ -345,25 +346,49 @@ TEST_F(Editor, SavesUtf16LittleEndianWithMarkAndCrLf)
     EXPECT_EQ(corvane::test::readAll(two), QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6));
 }
 
-TEST_F(Editor, AccessibleInterfaceIsPlainUntilAssistiveTechnologyStarts)
+TEST_F(Editor, AccessibilityIsPlainAndQuietUntilAssistiveTechnologyStarts)
 {
     component()->setAccessibleName(QStringLiteral("Joined text"));
     view->addStrings({"abc", "de"});
-    // Plain: no text interface that would count characters on each caret move.
+    view->setFocus();
+    QSignalSpy reportedChanges(component(), &QsciScintilla::textChanged);
+
+    // Plain: no text interface that would count characters on each caret
+    // move, and typed text is not reported.
     QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(component());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->role(), QAccessible::EditableText);
     EXPECT_EQ(plain->text(QAccessible::Name), QStringLiteral("Joined text"));
     EXPECT_EQ(plain->textInterface(), nullptr);
+    QTest::keyClicks(component(), QStringLiteral("x"));
+    EXPECT_EQ(reportedChanges.count(), 0);
 
-    // Once assistive technology runs, the component's own interface reads the text.
+    // Once assistive technology runs, the component's own interface reads
+    // the text and every change is reported.
     corvane::assistiveTechnologyChanged(true);
     QAccessibleInterface *full = QAccessible::queryAccessibleInterface(component());
+    QTest::keyClicks(component(), QStringLiteral("y"));
     corvane::assistiveTechnologyChanged(false);
     ASSERT_NE(full, nullptr);
     ASSERT_NE(full->textInterface(), nullptr);
-    EXPECT_EQ(full->textInterface()->characterCount(), 7);
+    EXPECT_EQ(full->textInterface()->characterCount(), 9);
     EXPECT_EQ(full->text(QAccessible::Name), QStringLiteral("Joined text"));
+    EXPECT_EQ(reportedChanges.count(), 1);
+    QTest::keyClicks(component(), QStringLiteral("z"));
+    EXPECT_EQ(reportedChanges.count(), 1);
+}
+
+TEST_F(Editor, GutterFollowsTheLineCountAfterUndo)
+{
+    const long emptyWidth = component()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL);
+    QString many;
+    for (int i = 0; i < 100000; ++i)
+        many += QStringLiteral("\r\n");
+    view->setSelText(many);
+    EXPECT_GT(component()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL), emptyWidth);
+    view->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(component()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL), emptyWidth);
 }
 
 TEST_F(Editor, EndKeyStopsAfterTheTextThenAtTheLineEnd)
