@@ -524,3 +524,22 @@ TEST_F(Editor, DraggingTheScrollBarShowsTheTopLine)
     QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 60));
     EXPECT_FALSE(QToolTip::isVisible());
 }
+
+TEST_F(Editor, InputMethodsSeeTheCaretsLine)
+{
+    // Without a blank line the component's own paragraph would be all the text.
+    const QString second = QString::fromUtf8("x\xF0\x9F\x98\x80yz");
+    view->addStrings({"first", second, "third"});
+    QWidget *editor = component();
+    view->setSelection({3, 1}, {5, 2}); // the caret after the y
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImSurroundingText).toString(), second);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
+    // The anchor on the line above counts from the caret's line start.
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 0);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), second.left(4));
+
+    view->setSelection({2, 2}, {2, 2});
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 1);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QString());
+}
