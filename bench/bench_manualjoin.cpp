@@ -231,9 +231,8 @@ int main(int argc, char **argv)
     std::printf("%-38s %.3f s [%s]  CPU %.3f s  peak %.0f MiB = %.2f x file\n",
                 "floor, SCI_APPENDTEXT of the text:", seconds("floor"), all("floor").constData(), cpu("floor"),
                 peak("floor") / mib, peak("floor") / fileSize);
-    // Not the floor, for reading the adds: every update of the view after
-    // the caret moved costs the component time in proportion to the text
-    // before the caret, and an add ends with the caret after the last line.
+    // Not the floor, for reading the adds, which end with the caret after
+    // the last line: the same with the caret moved there.
     std::printf("%-38s %.3f s [%s]  CPU %.3f s\n", "(the same, then the caret to the end)",
                 seconds("floor-caret-at-end"), all("floor-caret-at-end").constData(), cpu("floor-caret-at-end"));
     for (const char *kind : {"end", "cursor"}) {

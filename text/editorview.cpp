@@ -31,8 +31,8 @@ constexpr unsigned long kUnchangedStep = 0;
 
 // While the program changes the text, the component is told not to report
 // each change to its container: a report makes it copy the changed text,
-// which doubles the time and memory of a big insertion. Nothing listens for
-// those reports; the view brings its own state up to date afterwards.
+// which doubles the time and memory of a big insertion. The view brings its
+// own state up to date afterwards.
 class QuietChanges {
 public:
     explicit QuietChanges(QsciScintilla *editor)
@@ -42,21 +42,21 @@ public:
     }
     ~QuietChanges() { editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask_)); }
     QuietChanges(const QuietChanges &) = delete;
-    // Room for `bytes` more in one step: the component then copies a big
-    // text in once instead of growing its buffers around it. It grows them
-    // again unless the room left is larger than the insertion, hence a
-    // little more.
-    void makeRoomFor(int64_t bytes)
-    {
-        const long length = editor_->SendScintilla(Sci::SCI_GETLENGTH);
-        editor_->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 4096));
-    }
     QuietChanges &operator=(const QuietChanges &) = delete;
 
 private:
     QsciScintilla *editor_;
     long mask_;
 };
+
+// Room for `bytes` more in one step: the component then copies a big text in
+// once instead of growing its buffers around it. It grows them again unless
+// the room left is larger than the insertion, hence a little more.
+void makeRoomFor(QsciScintilla *editor, int64_t bytes)
+{
+    const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
+    editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 4096));
+}
 
 // "Courier New" of 10 points where it is installed, else the system's
 // fixed-width font at that size.
@@ -162,7 +162,6 @@ EditorView::EditorView(QWidget *parent) : QWidget(parent), editor_(new Component
     usePlainAccessibilityWhileUnused(editor_);
     applyScrollBarOptions(*editor_);
 
-    // Any edit, the user's or the program's, leaves the view with lines.
     // Any insertion, the user's or the program's, leaves the view with lines.
     // The component reports each change before it happens (the change
     // itself only to assistive technology), so the gutter follows the line
@@ -293,7 +292,7 @@ void EditorView::appendBytes(const QByteArray &bytes)
         // Only the end of the text grows, so the recorded edits before it stay
         // valid while this one is left out of the history.
         editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
-        quiet.makeRoomFor(bytes.size() + 2); // and a line break
+        makeRoomFor(editor_, bytes.size() + 2); // and a line break
         // The first new line starts a line of its own.
         if (!noLines_)
             editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(2), "\r\n");
@@ -438,12 +437,13 @@ void EditorView::replaceSelection(const QByteArray &bytes)
         if (replacing)
             editor_->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
         editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start));
-        quiet.makeRoomFor(bytes.size());
         // With a length the text may hold U+0000.
-        if (!bytes.isEmpty())
+        if (!bytes.isEmpty()) {
+            makeRoomFor(editor_, bytes.size());
             editor_->SendScintilla(Sci::SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-        else if (!replacing)
+        } else if (!replacing) {
             editor_->SendScintilla(Sci::SCI_ADDUNDOACTION, kUnchangedStep, 0L);
+        }
         if (grouped)
             editor_->SendScintilla(Sci::SCI_ENDUNDOACTION);
     }
@@ -456,16 +456,12 @@ void EditorView::replaceSelection(const QByteArray &bytes)
 
 void EditorView::rewriteWholeText()
 {
-    // Writing the text over itself changes nothing but the history, so a step
-    // of our own records just that, without a copy of the text. Nor is the
-    // text selected on the way: on X11 a selection is offered to other
-    // programs, which copies all of it.
-    editor_->SendScintilla(Sci::SCI_BEGINUNDOACTION);
-    editor_->SendScintilla(Sci::SCI_ADDUNDOACTION, kUnchangedStep, 0L);
-    editor_->SendScintilla(Sci::SCI_ENDUNDOACTION);
+    // Writing the text over itself changes nothing but the history, as
+    // writing nothing after its end does, which records a step of its own
+    // without a copy of the text. Nor is the text selected on the way: on X11
+    // a selection is offered to other programs, which copies all of it.
     editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, editor_->SendScintilla(Sci::SCI_GETLENGTH));
-    editor_->SendScintilla(Sci::SCI_SCROLLCARET);
-    editor_->SendScintilla(Sci::SCI_CHOOSECARETX);
+    replaceSelection(QByteArray());
 }
 
 // ---- Display ----
