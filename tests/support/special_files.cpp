@@ -1,0 +1,46 @@
+#include "support/special_files.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX)
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace corvane::test {
+
+#if defined(Q_OS_UNIX)
+
+bool specialFilesExist() { return QFile::exists(harmlessCharacterDevice()); }
+
+bool makeNamedPipe(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+
+bool makeSocketFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+#else
+
+bool specialFilesExist() { return false; }
+bool makeNamedPipe(const QString &) { return false; }
+bool makeSocketFile(const QString &) { return false; }
+
+#endif
+
+} // namespace corvane::test
