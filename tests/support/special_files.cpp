@@ -1,6 +1,7 @@
 #include "support/special_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #if defined(Q_OS_UNIX)
@@ -35,8 +36,35 @@ bool makeSocketFile(const QString &path)
     return bound;
 }
 
+QString whatStandsAt(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISREG(info.st_mode))
+        return QStringLiteral("file");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("folder");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("named pipe");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("socket");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("link");
+    return QStringLiteral("device");
+}
+
 #else
 
+QString whatStandsAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link");
+    if (!info.exists())
+        return QStringLiteral("nothing");
+    return info.isDir() ? QStringLiteral("folder") : QStringLiteral("file");
+}
 bool specialFilesExist() { return false; }
 bool makeNamedPipe(const QString &) { return false; }
 bool makeSocketFile(const QString &) { return false; }

@@ -12,6 +12,9 @@ bool specialFilesExist();
 bool makeNamedPipe(const QString &path);
 // Makes a socket file at the path (bound, then closed: the file stays).
 bool makeSocketFile(const QString &path);
+// What stands at the path itself, links not followed: "file", "folder",
+// "named pipe", "socket", "link", "device" or "nothing".
+QString whatStandsAt(const QString &path);
 // A character device anyone may read and write without effect.
 inline QString harmlessCharacterDevice() { return QStringLiteral("/dev/null"); }
 
