@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #if defined(Q_OS_UNIX)
+#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,6 +35,48 @@ bool makeSocketFile(const QString &path)
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
     ::close(fd);
     return bound;
+}
+
+namespace {
+
+QByteArray bytesUnder(const QString &folder, const QByteArray &name)
+{
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + name;
+}
+
+} // namespace
+
+QString makeFileNamedByBytes(const QString &folder, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray path = bytesUnder(folder, name);
+    FILE *file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return QString();
+    const bool written = std::fwrite(content.constData(), 1, size_t(content.size()), file) == size_t(content.size());
+    return std::fclose(file) == 0 && written ? QFile::decodeName(path) : QString();
+}
+
+QByteArray readFileNamedByBytes(const QString &folder, const QByteArray &name)
+{
+    FILE *file = std::fopen(bytesUnder(folder, name).constData(), "rb");
+    if (!file)
+        return QByteArray();
+    QByteArray bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(file);
+    return bytes;
+}
+
+QString makeFolderNamedByBytes(const QString &folder, const QByteArray &name)
+{
+    const QByteArray path = bytesUnder(folder, name);
+    return ::mkdir(path.constData(), 0700) == 0 ? QFile::decodeName(path) : QString();
 }
 
 QString whatStandsAt(const QString &path)
@@ -66,6 +109,9 @@ QString whatStandsAt(const QString &path)
     return info.isDir() ? QStringLiteral("folder") : QStringLiteral("file");
 }
 bool specialFilesExist() { return false; }
+QString makeFileNamedByBytes(const QString &, const QByteArray &, const QByteArray &) { return QString(); }
+QString makeFolderNamedByBytes(const QString &, const QByteArray &) { return QString(); }
+QByteArray readFileNamedByBytes(const QString &, const QByteArray &) { return QByteArray(); }
 bool makeNamedPipe(const QString &) { return false; }
 bool makeSocketFile(const QString &) { return false; }
 

@@ -12,6 +12,14 @@ bool specialFilesExist();
 bool makeNamedPipe(const QString &path);
 // Makes a socket file at the path (bound, then closed: the file stays).
 bool makeSocketFile(const QString &path);
+// Names whose bytes are not valid UTF-8, made in a folder: a file with these
+// bytes, or a folder. Returns the path as the toolkit reads it (with U+FFFD
+// for the bad bytes), or empty when it cannot be made.
+QString makeFileNamedByBytes(const QString &folder, const QByteArray &name, const QByteArray &content);
+QString makeFolderNamedByBytes(const QString &folder, const QByteArray &name);
+// The bytes of such a file; empty when it cannot be read.
+QByteArray readFileNamedByBytes(const QString &folder, const QByteArray &name);
+
 // What stands at the path itself, links not followed: "file", "folder",
 // "named pipe", "socket", "link", "device" or "nothing".
 QString whatStandsAt(const QString &path);
