@@ -4,6 +4,7 @@
 #include "text/bytescan.h"
 #include "text/textencoding.h"
 
+#include <QtEndian>
 #include <cstring>
 
 namespace corvane {
@@ -80,21 +81,41 @@ template <typename OnBreak> void forEachBreak(const unsigned char *p, int64_t si
     }
 }
 
-// ---- UTF-16 text (files in UTF-16, or in a single-byte code page) ----
+// ---- Text in UTF-16 units: UTF-16 files, and decoded 8-bit text ----
 
 bool isBreakUnit(char16_t u)
 {
     return u == u'\r' || u == u'\n' || u == kLineSeparator;
 }
 
+// Decoded text.
+struct TextUnits {
+    const QString &text;
+    int64_t size() const { return text.size(); }
+    char16_t operator[](int64_t i) const { return text.at(i).unicode(); }
+};
+
+// The bytes of UTF-16 text after its mark, read in place; an odd last byte
+// is one U+FFFD, as decoding makes it.
+template <bool bigEndian> struct Utf16Bytes {
+    const char *data;
+    int64_t bytes;
+    int64_t size() const { return bytes / 2 + bytes % 2; }
+    char16_t operator[](int64_t i) const
+    {
+        if (2 * i + 1 >= bytes)
+            return 0xFFFD;
+        return bigEndian ? qFromBigEndian<char16_t>(data + 2 * i) : qFromLittleEndian<char16_t>(data + 2 * i);
+    }
+};
+
 // Walks the units and hands `out` the UTF-8 of each run between breaks
 // (put), one CR LF per break of the reading rule (lineBreak), so the same
 // walk counts the bytes and then writes them. A lone surrogate is '?'.
-template <typename Out> void encodeForEditor(const QString &text, Out &out, BreaksSeen &seen)
+template <typename Units, typename Out> void encodeForEditor(const Units &u, Out &out, BreaksSeen &seen)
 {
-    const auto *u = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
+    const int64_t n = u.size();
+    int64_t i = 0;
     while (i < n) {
         const char16_t c = u[i];
         if (c < 0x80) {
@@ -160,12 +181,17 @@ struct ByteWriter {
     }
 };
 
-// The text after the mark, decoded as the reading rule decodes it.
-QString decodedText(const char *data, int64_t size, SaveEncoding encoding)
+// Counts the bytes the units make, then writes them.
+template <typename Units>
+void encodeForEditor(const Units &units, QByteArray &bytes, LineStartIndex &lineStarts, BreaksSeen &seen)
 {
-    if (encoding == SaveEncoding::Ansi && chooseAnsiCodePage(data, size) == AnsiCodePage::Windows1252)
-        return decodeWindows1252(data, size);
-    return decodeText(data, size, encoding);
+    ByteCounter counter;
+    encodeForEditor(units, counter, seen);
+    bytes.resize(counter.size);
+    if (units.size() > 0)
+        lineStarts.append(0);
+    ByteWriter writer{bytes.data(), lineStarts};
+    encodeForEditor(units, writer, seen);
 }
 
 } // namespace
@@ -215,15 +241,16 @@ EditorText EditorText::fromFileBytes(const QByteArray &fileBytes)
             });
             std::memcpy(out + at, body + from, size_t(size - from));
         }
+    } else if (mark.encoding == SaveEncoding::Utf16LE) {
+        encodeForEditor(Utf16Bytes<false>{body, size}, result.bytes_, result.lineStarts_, seen);
+    } else if (mark.encoding == SaveEncoding::Utf16BE) {
+        encodeForEditor(Utf16Bytes<true>{body, size}, result.bytes_, result.lineStarts_, seen);
     } else {
-        const QString text = decodedText(body, size, mark.encoding);
-        ByteCounter counter;
-        encodeForEditor(text, counter, seen);
-        result.bytes_.resize(counter.size);
-        if (!text.isEmpty())
-            result.lineStarts_.append(0);
-        ByteWriter writer{result.bytes_.data(), result.lineStarts_};
-        encodeForEditor(text, writer, seen);
+        // Not all valid UTF-8: after a UTF-8 mark each invalid byte is one
+        // U+FFFD; without a mark the file is in Windows-1252.
+        const QString text = mark.encoding == SaveEncoding::Utf8 ? decodeUtf8Lenient(body, size)
+                                                                  : decodeWindows1252(body, size);
+        encodeForEditor(TextUnits{text}, result.bytes_, result.lineStarts_, seen);
     }
     result.lineBreak_ = seen.kind();
     return result;
