@@ -73,7 +73,12 @@ namespace {
 QByteArray utf16LeReference(const QByteArray &bytes)
 {
     const QString text = withCrLfBreaks(corvane::decodeUtf8Lenient(bytes.constData(), bytes.size()));
-    return corvane::encodeText(text, corvane::SaveEncoding::Utf16LE);
+    QByteArray out;
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
 }
 
 QByteArray utf16LePieces(const QByteArray &bytes, int *pieces = nullptr)
