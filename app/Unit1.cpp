@@ -3,18 +3,15 @@
 #include "app/Unit1.h"
 
 #include "app/pagehints.h"
-#include "app/windowsizing.h"
 #include "platform/guarded.h"
 #include "platform/pixelprogressbar.h"
 #include "platform/widgetfactory.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
@@ -34,6 +31,7 @@ TForm1::TForm1(corvane::DialogService &dialogs, QWidget *parent)
     buildJoinAnyPage();
     buildManualJoinPage();
     FormCreate();
+    setUpKeyboard();
 }
 
 TForm1::~TForm1() = default;
@@ -87,8 +85,6 @@ void TForm1::buildShell()
     buttons->addWidget(BitBtn7);
     buttons->addWidget(BitBtn6);
     buttons->addStretch(1);
-    setTabOrder(BitBtn5, BitBtn6);
-    setTabOrder(BitBtn6, BitBtn7);
     on(BitBtn5, &QPushButton::clicked, &TForm1::BitBtn5Click);
     on(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
     on(BitBtn7, &QPushButton::clicked, &TForm1::BitBtn7Click);
@@ -131,15 +127,7 @@ void TForm1::buildMenu()
 void TForm1::FormCreate()
 {
     setWindowTitle(QStringLiteral("Maltrove Corvane Pro"));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const corvane::WindowPlacement placement =
-            corvane::initialPlacement(screen->size(), screen->availableGeometry());
-        resize(placement.outerSize);
-        if (placement.topLeft)
-            move(*placement.topLeft);
-    } else {
-        resize(924, 600);
-    }
+    sizeWindow();
     SplitStarted = false;
     createTextViews();
     setExitGuard([this] { return manualSplitExitGuard(); });

@@ -286,6 +286,11 @@ protected:
 private:
     void buildShell();
     void buildMenu();
+    // The first size of the window, frame included (app/form1_sizing.cpp).
+    void sizeWindow();
+    // Shortcuts and the order of the focus through each page
+    // (app/form1_keyboard.cpp).
+    void setUpKeyboard();
     void selectPage(int index);
 
     // Drops are taken while no split or join runs and the window is enabled.

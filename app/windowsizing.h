@@ -1,7 +1,8 @@
 #pragma once
-// The main window's first size: small screens get the work area less a margin
-// of 5 pixels each side; other screens a 924 x 600 window where the system
-// places it.
+// The main window's first size, frame included: small screens get the work
+// area less a margin of 5 pixels each side; other screens a 924 x 600 window
+// where the system places it.
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -9,10 +10,14 @@
 namespace corvane {
 
 struct WindowPlacement {
-    QSize outerSize;
-    std::optional<QPoint> topLeft; // none: the system's default placement
+    QSize outerSize;               // the whole window, frame included
+    std::optional<QPoint> topLeft; // of the frame; none: the system's default placement
 };
 
 WindowPlacement initialPlacement(QSize screen, QRect workArea);
+
+// The size of the window's inside for an outer size, given the window
+// manager's frame around it.
+QSize clientSizeFor(QSize outerSize, QMargins frame);
 
 } // namespace corvane
