@@ -1,6 +1,7 @@
 #include "text/largetextview.h"
 
 #include "text/textlayout.h"
+#include "text/viewcolours.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -497,8 +498,8 @@ void LargeTextView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    const QPalette &colours = palette();
-    painter.fillRect(area, colours.color(QPalette::Base));
+    const ViewColours colours = viewColours(palette(), SelectionLook::Black);
+    painter.fillRect(area, colours.background);
     const int gutter = gutterWidth();
     const QRect textArea(textLeft(), 0, area.width() - textLeft(), area.height());
 
@@ -506,7 +507,7 @@ void LargeTextView::paintEvent(QPaintEvent *)
     if (!wordWrap_) {
         const int x = textLeft() + int((kRightEdgeColumn - leftColumn_) * charWidth_);
         if (x > textLeft() && x < area.width()) {
-            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+            painter.setPen(colours.edgeLine);
             painter.drawLine(x, 0, x, area.height());
         }
     }
@@ -518,11 +519,11 @@ void LargeTextView::paintEvent(QPaintEvent *)
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &row = rows[i];
         const int y = int(i) * lineHeight_;
-        painter.setPen(colours.color(QPalette::Text));
+        painter.setPen(colours.text);
         drawRow(painter, row, y);
         if (!selAvail() || row.line < begin.line || row.line > end.line)
             continue;
-        // The selected part of the row: white on black, the line's break
+        // The selected part of the row in the selection's colours, the line's break
         // shown as one more column where the selection goes on past it.
         const int64_t from = std::max(row.from, row.line == begin.line ? begin.column - 1 : 0);
         int64_t to = row.line == end.line ? std::min(row.to, end.column - 1) : row.to;
@@ -537,8 +538,8 @@ void LargeTextView::paintEvent(QPaintEvent *)
         const QRect selected(left, y, right - left, lineHeight_);
         painter.save();
         painter.setClipRect(selected.intersected(textArea));
-        painter.fillRect(selected, Qt::black);
-        painter.setPen(Qt::white);
+        painter.fillRect(selected, colours.selectionBackground);
+        painter.setPen(colours.selectionText);
         drawRow(painter, row, y);
         painter.restore();
     }
@@ -546,15 +547,15 @@ void LargeTextView::paintEvent(QPaintEvent *)
     // The caret: a thin bar left of the unit it stands before.
     if (caretShown_ && hasFocus() && lineCount() > 0) {
         if (const std::optional<QPoint> at = pointOf(caret_); at && at->x() >= textLeft())
-            painter.fillRect(QRect(at->x() - 1, at->y(), 2, lineHeight_), colours.color(QPalette::Text));
+            painter.fillRect(QRect(at->x() - 1, at->y(), 2, lineHeight_), colours.caret);
     }
 
     // The gutter with the line numbers, on top of any text scrolled under it.
     painter.setClipping(false);
-    painter.fillRect(QRect(0, 0, gutter, area.height()), QColor(0xF0, 0xF0, 0xF0));
-    painter.setPen(QColor(0xD0, 0xD0, 0xD0));
+    painter.fillRect(QRect(0, 0, gutter, area.height()), colours.gutterBackground);
+    painter.setPen(colours.gutterLine);
     painter.drawLine(gutter - 1, 0, gutter - 1, area.height());
-    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setPen(colours.gutterText);
     int64_t numbered = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].from != 0 || rows[i].line == numbered)
