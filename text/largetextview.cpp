@@ -1,5 +1,6 @@
 #include "text/largetextview.h"
 
+#include "text/largetextaccessible.h"
 #include "text/textlayout.h"
 #include "text/viewcolours.h"
 
@@ -56,6 +57,8 @@ bool isWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_' || 
 
 LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    // Screen readers read the lines in sight, the caret and the selection.
+    installLargeTextAccessibility();
     setFont(viewFont());
     const QFontMetrics metrics(font());
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
@@ -98,6 +101,7 @@ void LargeTextView::showFromStart()
     leftColumn_ = 0;
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::clear()
@@ -133,6 +137,7 @@ void LargeTextView::moveCaret(TextPosition position, bool extend)
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::setCaretX(int64_t column) { moveCaret({column, caret_.line}, false); }
@@ -143,6 +148,7 @@ void LargeTextView::setSelEnd(TextPosition position)
 {
     farEnd_ = selectionRule(position);
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::gotoLineAndCenter(int64_t line)
@@ -158,6 +164,7 @@ void LargeTextView::gotoLineAndCenter(int64_t line)
     updateScrollBars();
     restartBlink();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::selectAll()
@@ -196,6 +203,7 @@ void LargeTextView::setWordWrap(bool on)
     caret_ = caretRule(caret_); // without wrap the caret stops at the scrolling width
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 // ---- Geometry ----
@@ -314,6 +322,7 @@ void LargeTextView::scrollToTop(int64_t line, int64_t subRow)
     topSubRow_ = wordWrap_ ? std::max<int64_t>(subRow, 0) : 0;
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::ensureCaretVisible()
@@ -394,6 +403,7 @@ void LargeTextView::onVerticalScroll(int value)
     topLine_ = std::clamp<int64_t>(int64_t(value) * scrollScale_ + 1, 1, maxTopLine());
     topSubRow_ = 0;
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::onHorizontalScroll(int value)
@@ -409,6 +419,7 @@ void LargeTextView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     topLine_ = std::clamp<int64_t>(topLine_, 1, maxTopLine());
     updateScrollBars();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::wheelEvent(QWheelEvent *event)
