@@ -28,11 +28,11 @@ void listen(QAccessibleEvent *event)
 {
     switch (event->type()) {
     case QAccessible::TextCaretMoved:
-        heard.push_back({event->type(), static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition()});
+        heard.push_back({event->type(), static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition(), -1, {}});
         break;
     case QAccessible::TextSelectionChanged: {
         auto *s = static_cast<QAccessibleTextSelectionEvent *>(event);
-        heard.push_back({event->type(), s->selectionStart(), s->selectionEnd()});
+        heard.push_back({event->type(), s->selectionStart(), s->selectionEnd(), {}});
         break;
     }
     case QAccessible::TextUpdated:
