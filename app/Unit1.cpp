@@ -85,6 +85,8 @@ void TForm1::buildShell()
     buttons->addWidget(BitBtn7);
     buttons->addWidget(BitBtn6);
     buttons->addStretch(1);
+    setTabOrder(BitBtn5, BitBtn6);
+    setTabOrder(BitBtn6, BitBtn7);
     on(BitBtn5, &QPushButton::clicked, &TForm1::BitBtn5Click);
     on(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
     on(BitBtn7, &QPushButton::clicked, &TForm1::BitBtn7Click);

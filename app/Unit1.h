@@ -282,6 +282,8 @@ protected:
     void on(Sender *sender, Signal signal, Handler handler);
     // Runs a handler behind the failure-report boundary.
     void guarded(const std::function<void()> &handler);
+    // Tab and Shift+Tab in the order the pages show (app/form1_keyboard.cpp).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildShell();
@@ -301,6 +303,7 @@ private:
     corvane::DroppedFilesDialogs dialogs_;
     int runsInProgress_ = 0;
     bool shownOnce_ = false;
+    QList<QWidget *> tabStops_;
     std::function<bool()> exitGuard_;
 };
 

@@ -8,6 +8,7 @@
 #include "text/largetextview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
@@ -25,12 +26,8 @@ void TForm1::setUpKeyboard()
     Exit1->setShortcut(QKeySequence::Quit);
     on(Edit2, &QLineEdit::returnPressed, &TForm1::BitBtn8Click);
 
-    // The document view hands its focus to the editor inside it; as a stop
-    // of its own in the chain it keeps the editor in its place there.
-    SynEdit3->setFocusPolicy(Qt::StrongFocus);
-
-    // Pages the user cannot see are skipped by Tab, so one chain serves all.
-    const QList<QWidget *> order = {
+    // Pages the user cannot see are skipped, so one round serves all.
+    tabStops_ = {
         PageControl1->tabBar(),
         // Auto-split on specified byte
         Edit1, BitBtn3, InBytes, ComboBox1, BitBtn31, BitBtn32, BitBtn33, BitBtn34, BitBtn35, BitBtn4, Edit8,
@@ -47,6 +44,28 @@ void TForm1::setUpKeyboard()
         // The bottom bar: Close, Help, About
         BitBtn5, BitBtn6, BitBtn7,
     };
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+}
+
+// Tab and Shift+Tab go by the round of stops above. (Qt's own focus chain
+// follows the order in which controls were made, and the text views are
+// made after all the pages.)
+bool TForm1::focusNextPrevChild(bool next)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const qsizetype count = tabStops_.size();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < count && at < 0 && focus; ++i)
+        if (tabStops_[i] == focus || tabStops_[i]->isAncestorOf(focus))
+            at = i;
+    if (at < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *stop = tabStops_[(at + (next ? step : count - step)) % count];
+        const QWidget *taker = stop->focusProxy() ? stop->focusProxy() : stop;
+        if ((taker->focusPolicy() & Qt::TabFocus) && stop->isVisibleTo(this) && stop->isEnabled()) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }

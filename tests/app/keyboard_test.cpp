@@ -33,10 +33,10 @@ struct Keyboard : test::WindowTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    // The widgets that Tab visits from the tab bar until it comes back there.
-    // The manual join document keeps Tab for itself; the walk goes on from
-    // it along the window's focus chain.
-    QList<QWidget *> tabStops()
+    // The widgets that Tab (or Shift+Tab) visits from the tab bar until it
+    // comes back there, or up to the manual join document, which keeps Tab
+    // for itself.
+    QList<QWidget *> tabStops(bool forward = true)
     {
         QTabBar *tabs = form->PageControl1->tabBar();
         tabs->setFocus(Qt::TabFocusReason);
@@ -45,21 +45,15 @@ struct Keyboard : test::WindowTest {
             QWidget *at = QApplication::focusWidget();
             stops << at;
             if (at == form->SynEdit3->component())
-                nextInChain(at)->setFocus(Qt::TabFocusReason);
-            else
+                break;
+            if (forward)
                 QTest::keyClick(at, Qt::Key_Tab);
+            else
+                QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
             if (QApplication::focusWidget() == tabs)
                 break;
         }
         return stops;
-    }
-
-    static QWidget *nextInChain(QWidget *from)
-    {
-        QWidget *w = from->nextInFocusChain();
-        while (w != from && !((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()))
-            w = w->nextInFocusChain();
-        return w;
     }
 };
 
@@ -100,7 +94,14 @@ TEST_F(Keyboard, TabFollowsEachPageFromTopToBottomThenTheBottomBar)
         page.page->trigger();
         SCOPED_TRACE(page.page->text().toStdString());
         // The unit list is disabled until a size is typed, so Tab passes it.
-        EXPECT_EQ(namesOf(tabStops()), namesOf(QList<QWidget *>{tabs} + page.stops + bottom));
+        // Tab stops in the document, so the round ends there both ways.
+        const QList<QWidget *> round = QList<QWidget *>{tabs} + page.stops + bottom;
+        const qsizetype document = round.indexOf(form->SynEdit3->component());
+        EXPECT_EQ(namesOf(tabStops()), namesOf(round.mid(0, document < 0 ? round.size() : document + 1)));
+        QList<QWidget *> back{tabs};
+        for (qsizetype i = round.size() - 1; i >= std::max<qsizetype>(document, 1); --i)
+            back << round[i];
+        EXPECT_EQ(namesOf(tabStops(false)), namesOf(back)) << "Shift+Tab goes the same way back";
     }
 
     // Shown later, the buttons under the path boxes take their place in turn.
@@ -177,9 +178,13 @@ TEST_F(Keyboard, TabEditsTheManualJoinDocumentAndCtrlTabLeavesIt)
     EXPECT_EQ(form->SynEdit3->text(), QStringLiteral("        ab")) << "Tab indents with blanks to column 9";
     EXPECT_EQ(QApplication::focusWidget(), editor);
 
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(form->SynEdit3->text(), QStringLiteral("ab")) << "Shift+Tab takes the indentation back";
+    QTest::keyClick(editor, Qt::Key_Tab);
+
     QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(form->PageControl1->currentIndex(), 0) << "Ctrl+Tab goes on to the next page";
-    EXPECT_NE(QApplication::focusWidget(), editor);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1) << "the first control of that page";
     EXPECT_EQ(form->statusText(), QStringLiteral(" Auto-split -- Select the file that will be splitted and specify "
                                                  "the number of bytes... "));
 
@@ -187,6 +192,14 @@ TEST_F(Keyboard, TabEditsTheManualJoinDocumentAndCtrlTabLeavesIt)
     editor->setFocus(Qt::TabFocusReason);
     QTest::keyClick(editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->PageControl1->currentIndex(), 3) << "Ctrl+Shift+Tab goes back to the page before";
-    EXPECT_NE(QApplication::focusWidget(), editor);
+    EXPECT_EQ(QApplication::focusWidget(), form->BitBtn19);
+    // Back on the page the keyboard is in the document again; from the page
+    // tabs, Shift+Tab goes by the bottom bar to Save File.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    form->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->BitBtn29);
     EXPECT_EQ(form->SynEdit3->text(), QStringLiteral("        ab"));
 }
