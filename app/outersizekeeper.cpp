@@ -16,16 +16,24 @@ OuterSizeKeeper::OuterSizeKeeper(QWidget &window, WindowPlacement placement, Fra
     : QObject(&window), window_(window), placement_(placement), frameMargins_(std::move(frameMargins))
 {
     const QMargins frame = frameMargins_(window_);
-    apply(frame);
-    if (frame.isNull())
+    const bool known = isKnownFrame(frame);
+    apply(known ? frame : QMargins());
+    if (!known)
         window_.installEventFilter(this);
 }
 
 void OuterSizeKeeper::apply(QMargins frame)
 {
     window_.resize(clientSizeFor(placement_.outerSize, frame));
-    // A window's position is that of its frame.
-    if (placement_.topLeft)
+    if (!placement_.topLeft)
+        return;
+    // The place is that of the frame. The window's own idea of its frame
+    // may lag behind the platform's, so a framed window is placed by the
+    // platform's.
+    QWindow *handle = window_.windowHandle();
+    if (handle && !frame.isNull())
+        handle->setFramePosition(*placement_.topLeft);
+    else
         window_.move(*placement_.topLeft);
 }
 
@@ -35,7 +43,7 @@ bool OuterSizeKeeper::eventFilter(QObject *watched, QEvent *event)
     if (watched != &window_ || (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize))
         return false;
     const QMargins frame = frameMargins_(window_);
-    if (frame.isNull())
+    if (!isKnownFrame(frame))
         return false;
     window_.removeEventFilter(this);
     // A window the user or the system has already maximised keeps that state.

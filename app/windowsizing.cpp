@@ -18,4 +18,10 @@ QSize clientSizeFor(QSize outerSize, QMargins frame)
                  std::max(1, outerSize.height() - frame.top() - frame.bottom()));
 }
 
+bool isKnownFrame(QMargins frame)
+{
+    const bool negative = frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0;
+    return !negative && !frame.isNull();
+}
+
 } // namespace corvane

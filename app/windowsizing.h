@@ -20,4 +20,10 @@ WindowPlacement initialPlacement(QSize screen, QRect workArea);
 // manager's frame around it.
 QSize clientSizeFor(QSize outerSize, QMargins frame);
 
+// Whether the window manager's frame is known: a frame of its own on some
+// side and none below zero. (While the window manager frames a window, Qt
+// may report its frame from the frame's first size of 1 x 1 pixel, which
+// gives sides below zero.)
+bool isKnownFrame(QMargins frame);
+
 } // namespace corvane

@@ -80,10 +80,8 @@ void TForm1::buildJoinAnyPage()
     targetBox->setContentsMargins(0, 0, 0, 0);
     Label7 = ui::label(Panel15, QStringLiteral("Label7"), QStringLiteral("Target File Name:"));
     Edit3 = ui::lineEdit(Panel15, QStringLiteral("Edit3"), QStringLiteral("Target File Name:"), true);
-    QPalette white = Edit3->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    Edit3->setPalette(white);
+    // The box's background is the palette's text background: white on a
+    // light desktop, dark on a dark one, like every other path box.
     Label7->setBuddy(Edit3);
     BitBtn21 = ui::button(Panel15, QStringLiteral("BitBtn21"), QStringLiteral("Target File"),
                           QStringLiteral("document-save-as"));

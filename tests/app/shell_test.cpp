@@ -108,6 +108,20 @@ TEST_F(FramedWindow, TheWholeWindowGetsTheOuterSizeOnceItsFrameIsKnown)
     EXPECT_EQ(window.size(), QSize(600, 400));
 }
 
+TEST_F(FramedWindow, AFrameReportedFromItsFirstOnePixelSizeIsNoFrameYet)
+{
+    // What Qt reports for a moment on X11 while the window manager frames
+    // the window (seen under openbox): the frame's 1 x 1 pixel less the
+    // window's size.
+    new OuterSizeKeeper(window, {QSize(1014, 590), QPoint(5, 5)}, reported);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    frameIt({0, 0, -1013, -589});
+    EXPECT_EQ(window.size(), QSize(1014, 590));
+    frameIt({1, 20, 1, 5});
+    EXPECT_EQ(window.size(), QSize(1012, 565));
+}
+
 TEST_F(FramedWindow, AFrameKnownBeforeTheWindowShowsIsTakenAtOnce)
 {
     frame = QMargins(2, 20, 2, 2);
