@@ -1,5 +1,6 @@
 #include "text/editorview.h"
 
+#include "text/editorcolours.h"
 #include "text/editorencoding.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -91,7 +92,7 @@ void EditorView::applyFixedLook()
 
     editor_->setEdgeMode(QsciScintilla::EdgeLine);
     editor_->setEdgeColumn(kEdgeColumn);
-    editor_->setEdgeColor(QColor(192, 192, 192));
+    followPaletteColours(*editor_);
 
     // The caret never stands right of a line's end, and the view follows it
     // with the least scrolling that shows it.

@@ -140,9 +140,10 @@ void TForm1::buildManualSplitPage()
     }
     auto *goTo = new QHBoxLayout;
     goTo->setSpacing(3);
-    Edit2 = corvane::ui::lineEdit(Panel3, QStringLiteral("Edit2"), QStringLiteral("Go To Line"));
+    // The box is never narrower than its hint text, whatever the style.
+    Edit2 = corvane::ui::lineEditFitting(Panel3, QStringLiteral("Edit2"), QStringLiteral("Go To Line"),
+                                         QStringLiteral("Go To Line ..."), QSize(83, 21));
     Edit2->setText(QStringLiteral("Go To Line ..."));
-    Edit2->setFixedSize(83, 21);
     BitBtn8 = corvane::ui::button(Panel3, QStringLiteral("BitBtn8"), QStringLiteral("Go!"), QStringLiteral("go-jump"));
     BitBtn8->setFixedSize(49, 26);
     goTo->addWidget(Edit2);

@@ -1,6 +1,8 @@
 #include "text/largetextview.h"
 
+#include "text/largetextaccessible.h"
 #include "text/textlayout.h"
+#include "text/viewcolours.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,6 +57,8 @@ bool isWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_' || 
 
 LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    // Screen readers read the lines in sight, the caret and the selection.
+    installLargeTextAccessibility();
     setFont(viewFont());
     const QFontMetrics metrics(font());
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
@@ -97,6 +101,7 @@ void LargeTextView::showFromStart()
     leftColumn_ = 0;
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::clear()
@@ -132,6 +137,7 @@ void LargeTextView::moveCaret(TextPosition position, bool extend)
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::setCaretX(int64_t column) { moveCaret({column, caret_.line}, false); }
@@ -142,6 +148,7 @@ void LargeTextView::setSelEnd(TextPosition position)
 {
     farEnd_ = selectionRule(position);
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::gotoLineAndCenter(int64_t line)
@@ -157,6 +164,7 @@ void LargeTextView::gotoLineAndCenter(int64_t line)
     updateScrollBars();
     restartBlink();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::selectAll()
@@ -195,6 +203,7 @@ void LargeTextView::setWordWrap(bool on)
     caret_ = caretRule(caret_); // without wrap the caret stops at the scrolling width
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 // ---- Geometry ----
@@ -313,6 +322,7 @@ void LargeTextView::scrollToTop(int64_t line, int64_t subRow)
     topSubRow_ = wordWrap_ ? std::max<int64_t>(subRow, 0) : 0;
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::ensureCaretVisible()
@@ -393,6 +403,7 @@ void LargeTextView::onVerticalScroll(int value)
     topLine_ = std::clamp<int64_t>(int64_t(value) * scrollScale_ + 1, 1, maxTopLine());
     topSubRow_ = 0;
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::onHorizontalScroll(int value)
@@ -408,6 +419,7 @@ void LargeTextView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     topLine_ = std::clamp<int64_t>(topLine_, 1, maxTopLine());
     updateScrollBars();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::wheelEvent(QWheelEvent *event)
@@ -497,8 +509,8 @@ void LargeTextView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    const QPalette &colours = palette();
-    painter.fillRect(area, colours.color(QPalette::Base));
+    const ViewColours colours = viewColours(palette(), SelectionLook::Black);
+    painter.fillRect(area, colours.background);
     const int gutter = gutterWidth();
     const QRect textArea(textLeft(), 0, area.width() - textLeft(), area.height());
 
@@ -506,7 +518,7 @@ void LargeTextView::paintEvent(QPaintEvent *)
     if (!wordWrap_) {
         const int x = textLeft() + int((kRightEdgeColumn - leftColumn_) * charWidth_);
         if (x > textLeft() && x < area.width()) {
-            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+            painter.setPen(colours.edgeLine);
             painter.drawLine(x, 0, x, area.height());
         }
     }
@@ -518,11 +530,11 @@ void LargeTextView::paintEvent(QPaintEvent *)
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &row = rows[i];
         const int y = int(i) * lineHeight_;
-        painter.setPen(colours.color(QPalette::Text));
+        painter.setPen(colours.text);
         drawRow(painter, row, y);
         if (!selAvail() || row.line < begin.line || row.line > end.line)
             continue;
-        // The selected part of the row: white on black, the line's break
+        // The selected part of the row in the selection's colours, the line's break
         // shown as one more column where the selection goes on past it.
         const int64_t from = std::max(row.from, row.line == begin.line ? begin.column - 1 : 0);
         int64_t to = row.line == end.line ? std::min(row.to, end.column - 1) : row.to;
@@ -537,8 +549,8 @@ void LargeTextView::paintEvent(QPaintEvent *)
         const QRect selected(left, y, right - left, lineHeight_);
         painter.save();
         painter.setClipRect(selected.intersected(textArea));
-        painter.fillRect(selected, Qt::black);
-        painter.setPen(Qt::white);
+        painter.fillRect(selected, colours.selectionBackground);
+        painter.setPen(colours.selectionText);
         drawRow(painter, row, y);
         painter.restore();
     }
@@ -546,15 +558,15 @@ void LargeTextView::paintEvent(QPaintEvent *)
     // The caret: a thin bar left of the unit it stands before.
     if (caretShown_ && hasFocus() && lineCount() > 0) {
         if (const std::optional<QPoint> at = pointOf(caret_); at && at->x() >= textLeft())
-            painter.fillRect(QRect(at->x() - 1, at->y(), 2, lineHeight_), colours.color(QPalette::Text));
+            painter.fillRect(QRect(at->x() - 1, at->y(), 2, lineHeight_), colours.caret);
     }
 
     // The gutter with the line numbers, on top of any text scrolled under it.
     painter.setClipping(false);
-    painter.fillRect(QRect(0, 0, gutter, area.height()), QColor(0xF0, 0xF0, 0xF0));
-    painter.setPen(QColor(0xD0, 0xD0, 0xD0));
+    painter.fillRect(QRect(0, 0, gutter, area.height()), colours.gutterBackground);
+    painter.setPen(colours.gutterLine);
     painter.drawLine(gutter - 1, 0, gutter - 1, area.height());
-    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setPen(colours.gutterText);
     int64_t numbered = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].from != 0 || rows[i].line == numbered)

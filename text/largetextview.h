@@ -1,7 +1,8 @@
 #pragma once
 // A read-only view of a large text file: it draws only the lines in sight,
 // with line numbers in a gutter, a fixed-width font, tabs every 8 columns, a
-// thin line at column 80 and the selection on black. The caret blinks and may
+// thin line at column 80 and the selection on black (in colours that follow
+// the palette: text/viewcolours.h). The caret blinks and may
 // stand right of a line's end (up to column 1025 while long lines are not
 // wrapped). Mouse: click, drag and Shift+click select, a double-click selects
 // a word. Keys: arrows, Home, End, Page Up/Down, Ctrl+Home/End, each with
