@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 namespace corvane {
 
 EncodingMark detectEncoding(const char *data, int64_t size)
@@ -54,21 +56,40 @@ int utf8SequenceLength(const unsigned char *p, int64_t available)
     return 0;
 }
 
-QString decodeUtf8Lenient(const char *data, int64_t size)
+namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Decodes UTF-8 into `out`, each invalid byte as U+FFFD; returns the end of
+// what was written. With `stopAtInvalid` it gives up at the first invalid
+// byte and returns nullptr.
+char16_t *decodeUtf8Into(const unsigned char *p, const unsigned char *end, char16_t *o, bool stopAtInvalid,
+                         bool *sawInvalid)
 {
-    QString text;
-    text.resize(size); // never more units than bytes
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const auto *p = reinterpret_cast<const unsigned char *>(data);
-    const auto *end = p + size;
-    char16_t *o = out;
     while (p < end) {
+        // ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & kHighBits)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[k];
+            p += 8;
+            o += 8;
+        }
+        if (p >= end)
+            break;
         if (*p < 0x80) {
             *o++ = *p++;
             continue;
         }
         const int n = utf8SequenceLength(p, end - p);
         if (n == 0) {
+            if (stopAtInvalid)
+                return nullptr;
+            if (sawInvalid)
+                *sawInvalid = true;
             *o++ = 0xFFFD;
             ++p;
         } else if (n == 2) {
@@ -85,12 +106,42 @@ QString decodeUtf8Lenient(const char *data, int64_t size)
             p += 4;
         }
     }
+    return o;
+}
+
+// Valid UTF-8 decoded, or a null string at the first invalid byte.
+QString decodeUtf8Strict(const char *data, int64_t size)
+{
+    QString text;
+    text.resize(size); // never more units than bytes
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const char16_t *o = decodeUtf8Into(p, p + size, out, true, nullptr);
+    if (!o)
+        return QString();
     text.truncate(o - out);
     return text;
 }
 
-QString decodeText(const char *data, int64_t size, SaveEncoding encoding)
+} // namespace
+
+QString decodeUtf8Lenient(const char *data, int64_t size, bool *sawInvalid)
 {
+    if (sawInvalid)
+        *sawInvalid = false;
+    QString text;
+    text.resize(size); // never more units than bytes
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const char16_t *o = decodeUtf8Into(p, p + size, out, false, sawInvalid);
+    text.truncate(o - out);
+    return text;
+}
+
+QString decodeText(const char *data, int64_t size, SaveEncoding encoding, AnsiCodePage codePage)
+{
+    if (encoding == SaveEncoding::Ansi && codePage == AnsiCodePage::Windows1252)
+        return decodeWindows1252(data, size);
     if (encoding == SaveEncoding::Utf8 || encoding == SaveEncoding::Ansi)
         return decodeUtf8Lenient(data, size);
     const int64_t units = size / 2;
@@ -106,11 +157,36 @@ QString decodeText(const char *data, int64_t size, SaveEncoding encoding)
     return text;
 }
 
-QByteArray encodeText(const QString &text, SaveEncoding encoding)
+DecodedFile decodeFile(const char *data, int64_t size)
+{
+    DecodedFile file;
+    const EncodingMark mark = detectEncoding(data, size);
+    file.encoding = mark.encoding;
+    file.markLength = mark.markLength;
+    data += mark.markLength;
+    size -= mark.markLength;
+    if (mark.encoding != SaveEncoding::Ansi) {
+        file.text = decodeText(data, size, mark.encoding, AnsiCodePage::Utf8);
+        return file;
+    }
+    // One pass for a file of valid UTF-8; any other is read again in the
+    // single-byte code page.
+    file.text = decodeUtf8Strict(data, size);
+    if (file.text.isNull() && size > 0) {
+        file.codePage = AnsiCodePage::Windows1252;
+        file.text = decodeWindows1252(data, size);
+    }
+    return file;
+}
+
+QByteArray encodeText(const QString &text, SaveEncoding encoding, AnsiCodePage codePage)
 {
     switch (encoding) {
-    case SaveEncoding::Utf8:
     case SaveEncoding::Ansi:
+        if (codePage == AnsiCodePage::Windows1252)
+            return encodeWindows1252(text);
+        return text.toUtf8();
+    case SaveEncoding::Utf8:
         return text.toUtf8();
     case SaveEncoding::Utf16LE:
     case SaveEncoding::Utf16BE: {

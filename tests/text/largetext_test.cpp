@@ -114,7 +114,7 @@ TEST(LargeText, AgreesWithTheReadingRuleAndEveryOffsetDecodesToTheLinePrefix)
                 // The bytes before the position decode to the units before it
                 // (a column inside a surrogate pair counts from the pair's start).
                 const int64_t from = (l == 1) ? text.markLength() : lineStart;
-                QString prefix = corvane::decodeText(file.constData() + from, offset - from, text.encoding());
+                QString prefix = corvane::decodeText(file.constData() + from, offset - from, text.encoding(), text.codePage());
                 QString want = line.left(c - 1);
                 if (!want.isEmpty() && want.back().isHighSurrogate() && text.encoding() != corvane::SaveEncoding::Utf16LE
                     && text.encoding() != corvane::SaveEncoding::Utf16BE)

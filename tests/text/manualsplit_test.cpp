@@ -108,7 +108,8 @@ struct ManualSplit : ::testing::Test {
             // (the first piece also holds the mark).
             const int64_t mark = joined.isEmpty() ? view->text().markLength() : 0;
             const QString decoded =
-                corvane::decodeText(bytes.constData() + mark, bytes.size() - mark, view->text().encoding());
+                corvane::decodeText(bytes.constData() + mark, bytes.size() - mark, view->text().encoding(),
+                                    view->text().codePage());
             EXPECT_EQ(corvane::splitLines(decoded), expected) << "piece " << part;
             joined += bytes;
             EXPECT_EQ(form->SplitOffset, joined.size());
