@@ -31,15 +31,41 @@ void breakMasksPortable(const unsigned char *p, int64_t blocks, BreakMasks *out)
         m.lf = maskOf(_mm_set1_epi8(0x0A));
         m.cr = maskOf(_mm_set1_epi8(0x0D));
         m.high = highOf(v0) | highOf(v1) << 16 | highOf(v2) << 32 | highOf(v3) << 48;
+        m.e2 = m.lead2 = m.continuation = 0;
+        m.units = 64;
+        if (m.high == 0)
+            continue;
         // Only a block that is not all ASCII can hold U+2028.
-        m.e2 = m.high != 0 ? maskOf(_mm_set1_epi8(char(0xE2))) : 0;
+        m.e2 = maskOf(_mm_set1_epi8(char(0xE2)));
+        auto maskWhere = [&](auto test) {
+            return highOf(test(v0)) | highOf(test(v1)) << 16 | highOf(test(v2)) << 32 | highOf(test(v3)) << 48;
+        };
+        m.lead2 = maskWhere([](__m128i v) {
+            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32)));
+        });
+        m.continuation = maskWhere([](__m128i v) { return _mm_cmplt_epi8(v, _mm_set1_epi8(-64)); });
+        // Continuation bytes (80..BF) take no unit, leads of four bytes
+        // (F0..F4) two: counted per byte, then summed.
+        const __m128i one = _mm_set1_epi8(1);
+        auto extra = [&](__m128i v) {
+            const __m128i continuation = _mm_cmplt_epi8(v, _mm_set1_epi8(-64));
+            const __m128i fourByteLead = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-17)), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+            return _mm_sub_epi8(_mm_and_si128(fourByteLead, one), _mm_and_si128(continuation, one));
+        };
+        // Each byte of the sum lies between -4 and 4: biased by 4 to sum them.
+        const __m128i sum = _mm_add_epi8(_mm_add_epi8(extra(v0), extra(v1)), _mm_add_epi8(extra(v2), extra(v3)));
+        const __m128i total = _mm_sad_epu8(_mm_add_epi8(sum, _mm_set1_epi8(4)), _mm_setzero_si128());
+        m.units = 64 + int64_t(_mm_cvtsi128_si32(total)) + int64_t(_mm_extract_epi16(total, 4)) - 4 * 16;
 #else
-        m = BreakMasks{0, 0, 0, 0};
+        m = BreakMasks{0, 0, 0, 0, 0, 0, 0};
         for (int i = 0; i < 64; ++i) {
             m.lf |= uint64_t(p[i] == 0x0A) << i;
             m.cr |= uint64_t(p[i] == 0x0D) << i;
             m.e2 |= uint64_t(p[i] == 0xE2) << i;
             m.high |= uint64_t(p[i] >= 0x80) << i;
+            m.lead2 |= uint64_t(p[i] >= 0xC2 && p[i] <= 0xDF) << i;
+            m.continuation |= uint64_t((p[i] & 0xC0) == 0x80) << i;
+            m.units += (p[i] & 0xC0) == 0x80 ? 0 : p[i] >= 0xF0 ? 2 : 1;
         }
 #endif
     }

@@ -55,6 +55,8 @@ void LargeText::adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes
     size_ = indexed.size;
     mark_ = indexed.mark;
     codePage_ = indexed.codePage;
+    validUtf8_ = indexed.validUtf8;
+    unitNotes_ = std::move(indexed.unitNotes);
     lineBreak_ = indexed.seen.kind();
     index_ = std::move(indexed.index);
     lineCount_ = index_.size();
@@ -71,6 +73,8 @@ void LargeText::clear()
     data_ = nullptr;
     size_ = 0;
     index_.clear();
+    validUtf8_ = false;
+    unitNotes_.clear();
     lineCount_ = 0;
     firstLine_ = 0;
     start_ = 0;
@@ -126,9 +130,30 @@ LargeText::Span LargeText::lineSpan(int64_t line) const
     return {begin, end, fileLine, lineStart, cutInto ? startUnits_ : 0};
 }
 
+int64_t LargeText::unitsBefore(int64_t offset) const
+{
+    const auto after = std::upper_bound(unitNotes_.begin(), unitNotes_.end(), offset,
+                                        [](int64_t at, const UnitSpot &note) { return at < note.bytes; });
+    const UnitSpot &note = *(after - 1);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data_);
+    return note.units + countValidUtf8Units(bytes + note.bytes, offset - note.bytes);
+}
+
+UnitSpot LargeText::placeOfUnits(int64_t units) const
+{
+    const auto after = std::upper_bound(unitNotes_.begin(), unitNotes_.end(), units,
+                                        [](int64_t u, const UnitSpot &note) { return u < note.units; });
+    UnitSpot from = *(after - 1);
+    // A note may fall inside a character already counted.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data_);
+    while (from.bytes < size_ && (bytes[from.bytes] & 0xC0) == 0x80)
+        ++from.bytes;
+    return walkUtf8Units(bytes, size_, from, units - from.units);
+}
+
 const UnitCheckpoints *LargeText::checkpointsOf(const Span &span) const
 {
-    if (utf16() || singleByte() || span.end - span.lineStart <= kLongLine)
+    if (utf16() || singleByte() || validUtf8_ || span.end - span.lineStart <= kLongLine)
         return nullptr;
     auto found = checkpoints_.find(span.fileLine);
     if (found == checkpoints_.end()) {
@@ -153,6 +178,14 @@ UnitSpot LargeText::spotOf(const Span &span, int64_t units) const
     const auto *begin = reinterpret_cast<const unsigned char *>(data_ + span.begin);
     if (units <= kNearStart || length <= kLongLine)
         return walkUtf8Units(begin, length, {}, units);
+    if (validUtf8_) {
+        const int64_t unitsAtBegin = unitsBefore(span.begin);
+        const int64_t unitsAtEnd = unitsBefore(span.end);
+        if (unitsAtBegin + units >= unitsAtEnd)
+            return {length, unitsAtEnd - unitsAtBegin};
+        const UnitSpot place = placeOfUnits(unitsAtBegin + units);
+        return {place.bytes - span.begin, place.units - unitsAtBegin};
+    }
     const UnitCheckpoints *notes = checkpointsOf(span);
     const auto *line = reinterpret_cast<const unsigned char *>(data_ + span.lineStart);
     const UnitSpot spot = notes->spotOfUnits(line, span.end - span.lineStart, span.unitsBefore + units);
@@ -199,6 +232,8 @@ int64_t LargeText::lineLength(int64_t line) const
         return (length + 1) / 2;
     if (singleByte())
         return length;
+    if (length > kLongLine && validUtf8_)
+        return unitsBefore(s.end) - unitsBefore(s.begin);
     if (length > kLongLine)
         return checkpointsOf(s)->units() - s.unitsBefore;
     return walkUtf8Units(reinterpret_cast<const unsigned char *>(data_ + s.begin), length, {}, INT64_MAX).units;

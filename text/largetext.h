@@ -12,9 +12,10 @@
 // the text starts at offset 0, so the mark goes with the first character.
 //
 // A file without a mark shows in the code page its bytes choose (UTF-8 or
-// Windows-1252, ansicodepage.h). Lines of any length answer quickly: in UTF-8
-// a long line is walked once for notes of where its units stand
-// (unitcheckpoints.h), and every later question starts from the nearest note.
+// Windows-1252, ansicodepage.h). Lines of any length answer quickly: in valid
+// UTF-8 the reading pass notes the units before every 16 KiB of the file, and
+// a column is found from the nearest note; in UTF-8 with invalid bytes (after
+// a mark) a long line is walked once for such notes (unitcheckpoints.h).
 #include "platform/filemapping.h"
 #include "text/linebreakscanner.h"
 #include "text/linestartindex.h"
@@ -95,8 +96,14 @@ private:
     // The place `units` units into the span (at most its end; a column inside
     // a surrogate pair gives the pair's start), from the span's begin.
     UnitSpot spotOf(const Span &span, int64_t units) const;
-    // The notes of a long UTF-8 line, made when first asked for.
+    // The notes of a long line of UTF-8 with invalid bytes, made when first
+    // asked for.
     const UnitCheckpoints *checkpointsOf(const Span &span) const;
+    // Valid UTF-8: the units of the text before a file offset (at the start
+    // of a character), and the place of a count of units from the text's
+    // start (a count inside a surrogate pair gives the pair's start).
+    int64_t unitsBefore(int64_t offset) const;
+    UnitSpot placeOfUnits(int64_t units) const;
     bool utf16() const;
     // Every byte one unit.
     bool singleByte() const;
@@ -111,6 +118,8 @@ private:
     int64_t size_ = 0;
     EncodingMark mark_;
     AnsiCodePage codePage_ = AnsiCodePage::Utf8;
+    bool validUtf8_ = false;
+    std::vector<UnitSpot> unitNotes_; // of valid UTF-8, by file offset
     LineBreakKind lineBreak_ = LineBreakKind::CrLf;
     LineStartIndex index_;
     int64_t lineCount_ = 0;

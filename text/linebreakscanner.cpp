@@ -27,6 +27,9 @@ inline int lowestBit(uint64_t mask)
 #endif
 }
 
+// Bytes of UTF-8 text between two notes of its units.
+constexpr int64_t kUnitNoteBytes = int64_t(16) << 10;
+
 // The longest break: U+2028 (three bytes or one unit), CR, LF.
 constexpr int64_t kLongestUtf8Break = 5;
 constexpr int64_t kLongestUtf16Break = 6;
@@ -41,9 +44,17 @@ int64_t LineBreakScanner::scan(const char *window, int64_t offset, int64_t size,
     }
     if (encoding_ == SaveEncoding::Utf16LE || encoding_ == SaveEncoding::Utf16BE)
         return scanUtf16(window, offset, size, atEnd);
+    if (unitsUpTo_ < 0)
+        unitsUpTo_ = checkedUpTo_ = offset; // the text starts after the mark
     const int64_t done = scanUtf8(window, offset, size, atEnd);
-    if (checkUtf8_)
+    if (checkUtf8_) {
         checkUtf8UpTo(window, offset, offset + size);
+        // The bytes after the last whole block; the next window begins
+        // where this one is done.
+        const auto *from = reinterpret_cast<const unsigned char *>(window) + (unitsUpTo_ - offset);
+        units_ += countValidUtf8Units(from, offset + done - unitsUpTo_);
+        unitsUpTo_ = offset + done;
+    }
     return done;
 }
 
@@ -108,11 +119,24 @@ int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t s
         // ASCII is valid UTF-8 on its own: only a block with other bytes, or
         // one that must finish a sequence begun before it, is checked.
         if (checkUtf8_) {
-            const int64_t blockEnd = offset + (p - base) + kBlock;
-            if (m.high != 0 || utf8_.pending())
-                checkUtf8UpTo(window, offset, blockEnd);
+            // ASCII is valid UTF-8 on its own, and so is a block of ASCII and
+            // two-byte characters whose every lead byte is followed by one
+            // continuation byte and every continuation byte follows a lead
+            // (a lead ending the block before counts, and one ending this
+            // block is left to the next). Other blocks go to the validator.
+            const int64_t blockStart = offset + (p - base);
+            const uint64_t leadBefore = checkedUpTo_ == blockStart - 1 ? 1 : 0;
+            const bool plain = m.high == 0 && leadBefore == 0;
+            const bool twoByte = (m.high & ~(m.lead2 | m.continuation)) == 0
+                && m.continuation == ((m.lead2 << 1) | leadBefore);
+            if (!utf8_.pending() && (plain || twoByte))
+                checkedUpTo_ = std::max(checkedUpTo_, blockStart + kBlock - int64_t(m.lead2 >> 63));
             else
-                checkedUpTo_ = std::max(checkedUpTo_, blockEnd);
+                checkUtf8UpTo(window, offset, blockStart + kBlock);
+            if (unitNotes_.empty() || blockStart - unitNotes_.back().bytes >= kUnitNoteBytes)
+                unitNotes_.push_back({blockStart, units_});
+            units_ += m.units;
+            unitsUpTo_ = blockStart + kBlock;
         }
         const uint64_t done = resume > p ? (uint64_t(1) << (resume - p)) - 1 : 0; // a break from the last block
         const uint64_t lf = m.lf & ~done;
@@ -186,10 +210,16 @@ namespace {
 
 // Settles the code page of a file without a mark once all its bytes are
 // checked: in Windows-1252 no line starts after a U+2028 alone.
-void settleCodePage(IndexedText &result, const LineBreakScanner &scanner)
+void settleCodePage(IndexedText &result, LineBreakScanner &scanner)
 {
     result.seen = scanner.seen();
-    if (result.mark.encoding != SaveEncoding::Ansi || scanner.validUtf8())
+    result.validUtf8 = scanner.validUtf8();
+    if (result.validUtf8) {
+        result.unitNotes = scanner.takeUnitNotes();
+        if (result.unitNotes.empty())
+            result.unitNotes.push_back({result.mark.markLength, 0});
+    }
+    if (result.mark.encoding != SaveEncoding::Ansi || result.validUtf8)
         return;
     result.codePage = AnsiCodePage::Windows1252;
     result.seen.lineSeparator = false;

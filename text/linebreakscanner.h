@@ -10,6 +10,7 @@
 // lines that began after such a break alone are joined again at the end.
 #include "text/ansicodepage.h"
 #include "text/linestartindex.h"
+#include "text/unitcheckpoints.h"
 #include "text/textencoding.h"
 #include "text/textfile.h"
 
@@ -22,7 +23,8 @@ namespace corvane {
 class LineBreakScanner {
 public:
     LineBreakScanner(SaveEncoding encoding, LineStartIndex &index)
-        : encoding_(encoding), index_(index), checkUtf8_(encoding == SaveEncoding::Ansi)
+        : encoding_(encoding), index_(index),
+          checkUtf8_(encoding == SaveEncoding::Ansi || encoding == SaveEncoding::Utf8)
     {
     }
 
@@ -33,9 +35,14 @@ public:
     int64_t scan(const char *window, int64_t offset, int64_t size, bool atEnd);
 
     const BreaksSeen &seen() const { return seen_; }
-    // Text without a mark: whether all of it scanned so far, the last window
-    // with `atEnd` included, is valid UTF-8.
-    bool validUtf8() const { return utf8_.finish(); }
+    // Text without a mark or after a UTF-8 mark: whether all of it scanned
+    // so far, the last window with `atEnd` included, is valid UTF-8.
+    bool validUtf8() const { return checkUtf8_ && utf8_.finish(); }
+    // In UTF-8 text: the units before a byte offset every 16 KiB or so (a
+    // character counted where its lead byte is), the first at the text's
+    // start. Exact when the text is valid UTF-8.
+    const std::vector<UnitSpot> &unitNotes() const { return unitNotes_; }
+    std::vector<UnitSpot> takeUnitNotes() { return std::move(unitNotes_); }
     // The lines (from 0) that start right after a U+2028 that no CR or LF
     // followed; noted only in text without a mark.
     const std::vector<int64_t> &linesAfterSeparatorOnly() const { return linesAfterSeparatorOnly_; }
@@ -55,12 +62,20 @@ private:
     bool checkUtf8_;
     Utf8Validator utf8_;
     int64_t checkedUpTo_ = 0; // file offset
+    // Units counted in UTF-8 text, and up to which file offset.
+    int64_t units_ = 0;
+    int64_t unitsUpTo_ = -1;
+    std::vector<UnitSpot> unitNotes_;
 };
 
 // The lines of a whole file, found by reading it once in pieces.
 struct IndexedText {
     EncodingMark mark;
     AnsiCodePage codePage = AnsiCodePage::Utf8; // of a file without a mark
+    // UTF-8 text (without a mark or after a UTF-8 mark) that is valid, and
+    // then the notes of its units (LineBreakScanner::unitNotes).
+    bool validUtf8 = false;
+    std::vector<UnitSpot> unitNotes;
     LineStartIndex index;
     BreaksSeen seen;
     int64_t size = 0; // bytes read

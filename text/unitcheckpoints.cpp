@@ -47,6 +47,31 @@ UnitSpot walkUtf8Units(const unsigned char *line, int64_t length, UnitSpot from,
     return {at, from.units + units};
 }
 
+int64_t countValidUtf8Units(const unsigned char *bytes, int64_t size)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    int64_t units = 0;
+    int64_t at = 0;
+    for (; size - at >= 8; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        const uint64_t high = word & kHighBits;
+        if (high == 0) {
+            units += 8;
+            continue;
+        }
+        // Per byte, in its top bit: 10xxxxxx and 1111xxxx; the bytes of a
+        // word are summed with one multiplication.
+        const uint64_t second = (word << 1) & kHighBits;
+        const uint64_t continuation = high & ~second;
+        const uint64_t fourByteLead = high & second & (word << 2) & (word << 3);
+        units += 8 - int64_t(((continuation >> 7) * kOnes) >> 56) + int64_t((((fourByteLead >> 7) & kOnes) * kOnes) >> 56);
+    }
+    for (; at < size; ++at)
+        units += (bytes[at] & 0xC0) == 0x80 ? 0 : bytes[at] >= 0xF0 ? 2 : 1;
+    return units;
+}
+
 UnitCheckpoints::UnitCheckpoints(const unsigned char *line, int64_t length)
 {
     UnitSpot spot;

@@ -1,8 +1,10 @@
 #pragma once
-// Where the UTF-16 units of a long line of UTF-8 text stand in its bytes: the
-// line is walked once and every few thousand units the byte offset is noted,
-// so a column is found from the nearest note instead of from the line's start.
-// Bytes that start no valid sequence count as one unit each, as they decode.
+// Where the UTF-16 units of UTF-8 text stand in its bytes. Text that is valid
+// UTF-8 is counted fast, a machine word at a time. A long line of text that
+// is not (UTF-8 after a mark, with bytes that start no valid sequence, each
+// one unit as it decodes) is walked once and every few thousand units the
+// byte offset is noted, so a column is found from the nearest note instead of
+// from the line's start.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,11 @@ struct UnitSpot {
 // Walks UTF-8 bytes (each invalid byte one unit) from `from` until `maxUnits`
 // more units are passed or the bytes end; never stops inside a surrogate pair.
 UnitSpot walkUtf8Units(const unsigned char *line, int64_t length, UnitSpot from, int64_t maxUnits);
+
+// The units that valid UTF-8 bytes begin: one per byte but the continuation
+// bytes, two for the lead of a four-byte character. Counting can start or end
+// inside a character; a character counts where its lead byte is.
+int64_t countValidUtf8Units(const unsigned char *bytes, int64_t size);
 
 class UnitCheckpoints {
 public:

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using corvane::LargeTextView;
@@ -173,4 +174,18 @@ TEST_F(View, GoToLineCentresALineOutOfSightOnly)
     EXPECT_EQ(view.topLine(), 900 - window + 1);
     view.verticalScrollBar()->setValue(10);
     EXPECT_EQ(view.topLine(), 11);
+}
+
+TEST_F(View, ScrollHintNamesTheTopLineWhereTheSliderIsDragged)
+{
+    load(manyLines(1000));
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setSliderDown(true);
+    // Dragging moves the slider first; the view follows the new value after.
+    for (int position : {41, 99, 7}) {
+        bar->setSliderPosition(position);
+        EXPECT_EQ(QToolTip::text(), QString("Top Line: %1").arg(position + 1));
+        EXPECT_EQ(view.topLine(), position + 1);
+    }
+    bar->setSliderDown(false);
 }
