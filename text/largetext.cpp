@@ -239,6 +239,19 @@ int64_t LargeText::lineLength(int64_t line) const
     return walkUtf8Units(reinterpret_cast<const unsigned char *>(data_ + s.begin), length, {}, INT64_MAX).units;
 }
 
+LargeText::LineBytes LargeText::lineBytes(int64_t line) const
+{
+    const Span s = lineSpan(line);
+    LineBytes bytes;
+    bytes.data = reinterpret_cast<const unsigned char *>(data_ + s.begin);
+    bytes.size = s.end - s.begin;
+    bytes.encoding = mark_.encoding;
+    bytes.codePage = codePage_;
+    bytes.oneUnitPerByte = singleByte();
+    bytes.validUtf8 = validUtf8_ && !utf16() && !singleByte();
+    return bytes;
+}
+
 int64_t LargeText::lineLengthUpTo(int64_t line, int64_t limit) const
 {
     const Span s = lineSpan(line);

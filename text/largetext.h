@@ -60,6 +60,18 @@ public:
     QString lineUnits(int64_t line, int64_t from, int64_t count) const;
     // The length of a line in units.
     int64_t lineLength(int64_t line) const;
+
+    // The bytes of a shown line's text (without its break) and how they
+    // hold its units, for going through a long line without decoding it.
+    struct LineBytes {
+        const unsigned char *data = nullptr;
+        int64_t size = 0;
+        SaveEncoding encoding = SaveEncoding::Ansi;
+        AnsiCodePage codePage = AnsiCodePage::Utf8;
+        bool oneUnitPerByte = false; // Windows-1252
+        bool validUtf8 = false;      // every character begins at a byte that is no continuation byte
+    };
+    LineBytes lineBytes(int64_t line) const;
     // min(lineLength(line), limit), without walking a long line to its end
     // when the limit is small.
     int64_t lineLengthUpTo(int64_t line, int64_t limit) const;

@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CORVANE_SSE2 1
+#endif
+
 namespace corvane {
 
 EncodingMark detectEncoding(const char *data, int64_t size)
@@ -29,33 +34,6 @@ QByteArray markOf(SaveEncoding encoding)
     return {};
 }
 
-int utf8SequenceLength(const unsigned char *p, int64_t available)
-{
-    const unsigned char c = p[0];
-    if (c < 0x80)
-        return 1;
-    auto continuation = [&](int i) { return i < available && (p[i] & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (available < 3 || !continuation(1) || !continuation(2))
-            return 0;
-        // No overlong forms, no surrogates.
-        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
-            return 0;
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (available < 4 || !continuation(1) || !continuation(2) || !continuation(3))
-            return 0;
-        // Neither overlong nor beyond U+10FFFF.
-        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
-
 namespace {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
@@ -67,7 +45,18 @@ char16_t *decodeUtf8Into(const unsigned char *p, const unsigned char *end, char1
                          bool *sawInvalid)
 {
     while (p < end) {
-        // ASCII runs eight bytes at a time.
+        // ASCII runs sixteen bytes at a time.
+#ifdef CORVANE_SSE2
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(bytes) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+            p += 16;
+            o += 16;
+        }
+#endif
         while (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);

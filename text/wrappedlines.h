@@ -2,8 +2,11 @@
 // The rows of a large text's lines wrapped at a width (textlayout.h). A row
 // can only be placed after the rows before it, so the rows of a long line are
 // laid out once, as far as they are asked for, and every 64th row's start is
-// kept; any row is then found from the nearest kept one. Short lines are laid
-// out when asked.
+// kept; any row is then found from the nearest kept one. A long line is laid
+// out over its bytes where they allow it (valid UTF-8, Windows-1252): a row
+// without tabs and characters of two units ends at its width, after its last
+// blank, which the bytes show without decoding them. Short lines are laid out
+// when asked.
 #include "text/largetext.h"
 
 #include <QString>
@@ -41,10 +44,22 @@ public:
     int64_t rowOf(int64_t line, int64_t unit);
 
 private:
-    struct Layout {
-        std::vector<int64_t> notes; // the start of rows 0, 64, 128, ...
-        int64_t rows = -1;          // all rows of the line, once laid out to its end
+    // Where a row starts: bytes and units from the line's start; a row may
+    // start between the two units of a character (after its first unit).
+    struct RowStart {
+        int64_t bytes = 0;
+        int64_t units = 0;
+        bool insideCharacter = false;
     };
+    struct Layout {
+        std::vector<RowStart> notes; // the start of rows 0, 64, 128, ...
+        int64_t rows = -1;           // all rows of the line, once laid out to its end
+    };
+    // The start of the row after the one at `row`; false at the line's last row.
+    bool nextRow(const LargeText::LineBytes &line, RowStart &row) const;
+    // The units of a line from a row start, decoded from enough bytes for
+    // `units` units (fewer at the line's end); `toLineEnd` tells which.
+    QString unitsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t units, bool &toLineEnd) const;
     // The layout of a long line, laid out until it notes a row after `row`
     // and one starting after `unit`, or to the line's end.
     const Layout &layoutUntil(int64_t line, int64_t row, int64_t unit);

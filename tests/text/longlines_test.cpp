@@ -319,9 +319,10 @@ TEST(ReadingPass, Utf8CheckAndUnitNotesMatchTheWholeText)
                 },
                 window);
             ASSERT_EQ(indexed.validUtf8, valid) << round;
-            if (mark == 0)
+            if (mark == 0) {
                 ASSERT_EQ(indexed.codePage,
                           valid ? corvane::AnsiCodePage::Utf8 : corvane::AnsiCodePage::Windows1252);
+            }
             if (!valid)
                 continue;
             ASSERT_FALSE(indexed.unitNotes.empty());
