@@ -55,9 +55,16 @@ bool isWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_' || 
 
 LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    setFont(viewFont());
-    const QFontMetrics metrics(font());
-    charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    // Columns are whole pixels wide; a glyph of the font may be a fraction
+    // of a pixel narrower or wider. The letters are spaced to the column's
+    // width, so a row drawn in one piece keeps every character on its column
+    // (where a click finds it), however long the row.
+    QFont font = viewFont();
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+    charWidth_ = std::max(1, qRound(advance));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, charWidth_ - advance);
+    setFont(font);
+    const QFontMetrics metrics(font);
     lineHeight_ = std::max(1, metrics.height());
     ascent_ = metrics.ascent();
     setFocusPolicy(Qt::StrongFocus);
