@@ -5,6 +5,7 @@
 #define CORVANE_SSE2 1
 #endif
 #if defined(_MSC_VER) && defined(CORVANE_AVX2_MASKS)
+#include <immintrin.h>
 #include <intrin.h>
 #endif
 

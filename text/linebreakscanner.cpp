@@ -47,7 +47,9 @@ int64_t LineBreakScanner::scan(const char *window, int64_t offset, int64_t size,
     if (unitsUpTo_ < 0)
         unitsUpTo_ = checkedUpTo_ = offset; // the text starts after the mark
     const int64_t done = scanUtf8(window, offset, size, atEnd);
-    if (checkUtf8_) {
+    // Once a byte is found invalid, the text is no UTF-8 and its units are
+    // not counted any more.
+    if (checkUtf8_ && utf8_.stillValid()) {
         checkUtf8UpTo(window, offset, offset + size);
         // The bytes after the last whole block; the next window begins
         // where this one is done.
@@ -112,54 +114,52 @@ int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t s
     uint64_t anyLf = 0;
     uint64_t anyCr = 0;
     while (end - p >= kBlock + kLongestUtf8Break) {
-      const int64_t blocks = std::min(kBatch, (end - p - kLongestUtf8Break) / kBlock);
-      masksOf(p, blocks, masks);
-      for (int64_t b = 0; b < blocks; ++b) {
-        const BreakMasks &m = masks[b];
-        // ASCII is valid UTF-8 on its own: only a block with other bytes, or
-        // one that must finish a sequence begun before it, is checked.
-        if (checkUtf8_) {
-            // ASCII is valid UTF-8 on its own, and so is a block of ASCII and
-            // two-byte characters whose every lead byte is followed by one
-            // continuation byte and every continuation byte follows a lead
-            // (a lead ending the block before counts, and one ending this
-            // block is left to the next). Other blocks go to the validator.
-            const int64_t blockStart = offset + (p - base);
-            const uint64_t leadBefore = checkedUpTo_ == blockStart - 1 ? 1 : 0;
-            const bool plain = m.high == 0 && leadBefore == 0;
-            const bool twoByte = (m.high & ~(m.lead2 | m.continuation)) == 0
-                && m.continuation == ((m.lead2 << 1) | leadBefore);
-            if (!utf8_.pending() && (plain || twoByte))
-                checkedUpTo_ = std::max(checkedUpTo_, blockStart + kBlock - int64_t(m.lead2 >> 63));
-            else
-                checkUtf8UpTo(window, offset, blockStart + kBlock);
-            if (unitNotes_.empty() || blockStart - unitNotes_.back().bytes >= kUnitNoteBytes)
-                unitNotes_.push_back({blockStart, units_});
-            units_ += m.units;
-            unitsUpTo_ = blockStart + kBlock;
-        }
-        const uint64_t done = resume > p ? (uint64_t(1) << (resume - p)) - 1 : 0; // a break from the last block
-        const uint64_t lf = m.lf & ~done;
-        const uint64_t cr = m.cr & ~done;
-        if ((m.e2 & ~done) == 0) {
-            const uint64_t nextIsLf = b + 1 < blocks ? masks[b + 1].lf & 1 : uint64_t(p[kBlock] == 0x0A);
-            const uint64_t lfAfter = (m.lf >> 1) | (nextIsLf << 63);
-            anyLf |= lf;
-            anyCr |= cr;
-            index_.appendEachBit(offset + (p - base) + 1, lf | (cr & ~lfAfter));
-            resume = std::max(resume, p + kBlock);
-        } else {
-            uint64_t candidates = lf | cr | (m.e2 & ~done);
-            while (candidates != 0) {
-                const unsigned char *c = p + lowestBit(candidates);
-                candidates &= candidates - 1;
-                if (c >= resume)
-                    handle(c);
+        const int64_t blocks = std::min(kBatch, (end - p - kLongestUtf8Break) / kBlock);
+        masksOf(p, blocks, masks);
+        for (int64_t b = 0; b < blocks; ++b) {
+            const BreakMasks &m = masks[b];
+            if (checkUtf8_ && utf8_.stillValid()) {
+                // ASCII is valid UTF-8 on its own, and so is a block of ASCII and
+                // two-byte characters whose every lead byte is followed by one
+                // continuation byte and every continuation byte follows a lead
+                // (a lead ending the block before counts, and one ending this
+                // block is left to the next). Other blocks go to the validator.
+                const int64_t blockStart = offset + (p - base);
+                const uint64_t leadBefore = checkedUpTo_ == blockStart - 1 ? 1 : 0;
+                const bool plain = m.high == 0 && leadBefore == 0;
+                const bool twoByte = (m.high & ~(m.lead2 | m.continuation)) == 0
+                    && m.continuation == ((m.lead2 << 1) | leadBefore);
+                if (!utf8_.pending() && (plain || twoByte))
+                    checkedUpTo_ = std::max(checkedUpTo_, blockStart + kBlock - int64_t(m.lead2 >> 63));
+                else
+                    checkUtf8UpTo(window, offset, blockStart + kBlock);
+                if (unitNotes_.empty() || blockStart - unitNotes_.back().bytes >= kUnitNoteBytes)
+                    unitNotes_.push_back({blockStart, units_});
+                units_ += m.units;
+                unitsUpTo_ = blockStart + kBlock;
             }
-            resume = std::max(resume, p + kBlock);
+            const uint64_t done = resume > p ? (uint64_t(1) << (resume - p)) - 1 : 0; // a break from the last block
+            const uint64_t lf = m.lf & ~done;
+            const uint64_t cr = m.cr & ~done;
+            if ((m.e2 & ~done) == 0) {
+                const uint64_t nextIsLf = b + 1 < blocks ? masks[b + 1].lf & 1 : uint64_t(p[kBlock] == 0x0A);
+                const uint64_t lfAfter = (m.lf >> 1) | (nextIsLf << 63);
+                anyLf |= lf;
+                anyCr |= cr;
+                index_.appendEachBit(offset + (p - base) + 1, lf | (cr & ~lfAfter));
+                resume = std::max(resume, p + kBlock);
+            } else {
+                uint64_t candidates = lf | cr | (m.e2 & ~done);
+                while (candidates != 0) {
+                    const unsigned char *c = p + lowestBit(candidates);
+                    candidates &= candidates - 1;
+                    if (c >= resume)
+                        handle(c);
+                }
+                resume = std::max(resume, p + kBlock);
+            }
+            p += kBlock;
         }
-        p += kBlock;
-      }
     }
     seen_.lf |= anyLf != 0;
     seen_.cr |= anyCr != 0;
