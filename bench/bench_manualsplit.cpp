@@ -62,14 +62,20 @@ int measure(const QString &path)
             QCoreApplication::processEvents();
         });
     };
+    // Wall-clock times, and the CPU time of the process (steadier when other
+    // programs keep the processor busy).
     auto report = [&](const char *what, const std::function<void()> &action) {
         const double first = shown(action);
-        std::vector<double> more;
-        for (int i = 0; i < 5; ++i)
+        std::vector<double> more, cpu;
+        for (int i = 0; i < 5; ++i) {
+            const std::clock_t before = std::clock();
             more.push_back(shown(action));
+            cpu.push_back(double(std::clock() - before) / CLOCKS_PER_SEC * 1e3);
+        }
         std::sort(more.begin(), more.end());
-        std::printf("  %-34s first %7.1f ms, then median %6.1f ms, worst %6.1f ms\n", what, first, more[2],
-                    more.back());
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("  %-34s first %6.1f ms, then median %5.1f ms (%4.1f ms CPU), worst %5.1f ms\n", what, first,
+                    more[2], cpu[2], more.back());
     };
     const QPoint middle = view->viewport()->rect().center();
     auto click = [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle); };

@@ -194,6 +194,9 @@ int main(int argc, char **argv)
             questionsOnLongLines(text);
         else
             selectionUpdatesAtRandomLines(text);
+        // Pages of the file touched count too (the system maps them in
+        // groups around each line read).
+        std::printf("  peak memory so far: %.1f MiB\n", corvane::bench::peakResidentBytes() / 1048576.0);
         text.clear();
         QFile::remove(path);
     }
