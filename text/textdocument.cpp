@@ -11,7 +11,7 @@ void TextDocument::loadFromFile(const QString &path)
 
 void TextDocument::saveToFile(const QString &path) const
 {
-    writeFileBytes(path, encodeTextLines(text_.lines, text_.encoding, text_.lineBreak));
+    writeFileBytes(path, encodeTextLines(text_.lines, text_.encoding, text_.lineBreak, text_.codePage));
 }
 
 void TextDocument::setLines(const QStringList &lines)
