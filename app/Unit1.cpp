@@ -3,18 +3,15 @@
 #include "app/Unit1.h"
 
 #include "app/pagehints.h"
-#include "app/windowsizing.h"
 #include "platform/guarded.h"
 #include "platform/pixelprogressbar.h"
 #include "platform/widgetfactory.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
@@ -34,6 +31,7 @@ TForm1::TForm1(corvane::DialogService &dialogs, QWidget *parent)
     buildJoinAnyPage();
     buildManualJoinPage();
     FormCreate();
+    setUpKeyboard();
 }
 
 TForm1::~TForm1() = default;
@@ -131,15 +129,7 @@ void TForm1::buildMenu()
 void TForm1::FormCreate()
 {
     setWindowTitle(QStringLiteral("Maltrove Corvane Pro"));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const corvane::WindowPlacement placement =
-            corvane::initialPlacement(screen->size(), screen->availableGeometry());
-        resize(placement.outerSize);
-        if (placement.topLeft)
-            move(*placement.topLeft);
-    } else {
-        resize(924, 600);
-    }
+    sizeWindow();
     SplitStarted = false;
     createTextViews();
     setExitGuard([this] { return manualSplitExitGuard(); });

@@ -283,10 +283,17 @@ protected:
     void on(Sender *sender, Signal signal, Handler handler);
     // Runs a handler behind the failure-report boundary.
     void guarded(const std::function<void()> &handler);
+    // Tab and Shift+Tab in the order the pages show (app/form1_keyboard.cpp).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildShell();
     void buildMenu();
+    // The first size of the window, frame included (app/form1_sizing.cpp).
+    void sizeWindow();
+    // Shortcuts and the order of the focus through each page
+    // (app/form1_keyboard.cpp).
+    void setUpKeyboard();
     void selectPage(int index);
 
     // Drops are taken while no split or join runs and the window is enabled.
@@ -300,6 +307,7 @@ private:
     corvane::RepresentableNamesDialogs dialogs_;
     int runsInProgress_ = 0;
     bool shownOnce_ = false;
+    QList<QWidget *> tabStops_;
     std::function<bool()> exitGuard_;
 };
 

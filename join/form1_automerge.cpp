@@ -35,14 +35,13 @@ void TForm1::buildAutoMergePage()
     Label8 = ui::label(Panel12, QStringLiteral("Label8"),
                        QStringLiteral("Select the First Part File (the starting part, labelled as \"_part_1\""));
     Edit4 = ui::lineEdit(Panel12, QStringLiteral("Edit4"), QStringLiteral("First part file"), true);
-    Edit4->setFixedWidth(582);
     Label8->setBuddy(Edit4);
     BitBtn26 = ui::button(Panel12, QStringLiteral("BitBtn26"), QStringLiteral("Open File"),
                           QStringLiteral("document-open"));
     auto *firstPartRow = new QHBoxLayout;
-    firstPartRow->addWidget(Edit4);
+    // The path boxes take the window's width, so long paths show whole.
+    firstPartRow->addWidget(Edit4, 1);
     firstPartRow->addWidget(BitBtn26);
-    firstPartRow->addStretch(1);
     Label11 = ui::label(Panel12, QStringLiteral("Label11"), QStringLiteral("All parts:"));
     top->addWidget(Label9);
     top->addWidget(Label10);
@@ -60,14 +59,12 @@ void TForm1::buildAutoMergePage()
     bottom->setContentsMargins(0, 0, 0, 0);
     Label12 = ui::label(Panel13, QStringLiteral("Label12"), QStringLiteral("Output (merged) file name:"));
     Edit5 = ui::lineEdit(Panel13, QStringLiteral("Edit5"), QStringLiteral("Output (merged) file name:"), true);
-    Edit5->setFixedWidth(582);
     Label12->setBuddy(Edit5);
     BitBtn27 = ui::button(Panel13, QStringLiteral("BitBtn27"), QStringLiteral("Join Files"),
                           QStringLiteral("document-save"));
     auto *outputRow = new QHBoxLayout;
-    outputRow->addWidget(Edit5);
+    outputRow->addWidget(Edit5, 1);
     outputRow->addWidget(BitBtn27);
-    outputRow->addStretch(1);
     bottom->addWidget(Label12);
     bottom->addLayout(outputRow);
     bottom->addStretch(1);

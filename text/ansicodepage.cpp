@@ -61,7 +61,14 @@ void Utf8Validator::feed(const char *data, int64_t size)
         pendingLength_ = 0;
     }
     while (p < end) {
-        // ASCII runs eight bytes at a time.
+        // ASCII runs 64 bytes at a time, then eight.
+        while (end - p >= 64) {
+            uint64_t words[8];
+            std::memcpy(words, p, 64);
+            if ((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) & kHighBits)
+                break;
+            p += 64;
+        }
         while (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
@@ -123,8 +130,19 @@ QString decodeWindows1252(const char *data, int64_t size)
     text.resize(size);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     const auto *p = reinterpret_cast<const unsigned char *>(data);
-    for (int64_t i = 0; i < size; ++i)
+    int64_t i = 0;
+    while (i < size) {
+        // ASCII runs eight bytes at a time.
+        uint64_t word;
+        if (size - i >= 8 && (std::memcpy(&word, p + i, 8), (word & kHighBits) == 0)) {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = p[i + k];
+            i += 8;
+            continue;
+        }
         out[i] = windows1252Unit(p[i]);
+        ++i;
+    }
     return text;
 }
 

@@ -22,6 +22,8 @@ public:
     bool finish() const { return valid_ && pendingLength_ == 0; }
     // False as soon as an invalid byte has been seen.
     bool stillValid() const { return valid_; }
+    // A sequence is begun and waits for its next bytes.
+    bool pending() const { return pendingLength_ > 0; }
 
 private:
     bool valid_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/filestream.h"
 #include "text/editoraccessibility.h"
+#include "text/editorcolours.h"
 #include "text/editoroptions.h"
 #include "text/editorencoding.h"
 
@@ -203,7 +204,7 @@ void EditorView::applyFixedLook()
 
     editor_->setEdgeMode(QsciScintilla::EdgeLine);
     editor_->setEdgeColumn(kEdgeColumn);
-    editor_->setEdgeColor(QColor(192, 192, 192));
+    followPaletteColours(*editor_);
 
     // The caret never stands right of a line's end, and the view follows it
     // with the least scrolling that shows it.
