@@ -15,7 +15,8 @@
 // as a multiple of the file's size. Goals: each add at most 1.5 x the floor and
 // at most 1.5 s, peak memory at most 5 x the file, "Save File" at most 0.5 s.
 #include "app/Unit1.h"
-#include "bench_support.h"
+#include "answering_dialogs.h"
+#include "process_usage.h"
 #include "text/editorview.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -84,7 +85,7 @@ void repaintNow(corvane::EditorView &view)
 
 Measured measureOne(const QString &what, const QString &file, const QString &target)
 {
-    corvane::bench::ChosenFileDialogs dialogs;
+    corvane::bench::AnsweringDialogs dialogs(file);
     TForm1 form(dialogs);
     form.resize(1024, 700);
     form.show();
@@ -109,18 +110,14 @@ Measured measureOne(const QString &what, const QString &file, const QString &tar
                 editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         };
     } else if (what == QLatin1String("end")) {
-        dialogs.choose(file);
         step = [&] { form.BitBtn30->click(); };
     } else if (what == QLatin1String("cursor")) {
-        dialogs.choose(file);
         step = [&] { form.BitBtn28->click(); };
     } else if (what == QLatin1String("save")) {
-        for (int i = 0; i < 2; ++i) {
-            dialogs.choose(file);
+        for (int i = 0; i < 2; ++i)
             form.BitBtn30->click();
-        }
         repaintNow(document);
-        dialogs.choose(target);
+        dialogs.answerFilesWith(target);
         step = [&] { form.BitBtn29->click(); };
     } else {
         qFatal("unknown measurement %s", qPrintable(what));

@@ -1,14 +1,24 @@
 #include "text/editorencoding.h"
 
-#include "text/bytescan.h"
 #include "text/textencoding.h"
 
 #include <QtEndian>
+#include <cstring>
 #include <vector>
 
 namespace corvane {
 
 namespace {
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Non-zero when one of the eight bytes of the word is `byte`.
+uint64_t hasByte(uint64_t word, unsigned char byte)
+{
+    const uint64_t x = word ^ (kOnes * byte);
+    return (x - kOnes) & ~x & kHighBits;
+}
+
 // Length in bytes and in UTF-16 units of the character at p.
 struct Step {
     int bytes;
@@ -114,7 +124,6 @@ QByteArray editorBytesOf(const QString &text)
 
 void forEachUtf16LePiece(const char *bytes, int64_t size, const BytesSink &sink)
 {
-    using namespace bytescan;
     constexpr int64_t kPieceUnits = int64_t(1) << 18;
     // Room past a full piece for a run of eight and one more step.
     std::vector<char16_t> piece(kPieceUnits + 16);
@@ -132,7 +141,8 @@ void forEachUtf16LePiece(const char *bytes, int64_t size, const BytesSink &sink)
             flush();
         // Runs of ASCII without breaks, eight bytes at a time.
         while (size - i >= 8 && o < kPieceUnits) {
-            const uint64_t word = wordAt(p + i);
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
             if ((word & kHighBits) || hasByte(word, '\r') || hasByte(word, '\n'))
                 break;
             for (int k = 0; k < 8; ++k)

@@ -1,7 +1,7 @@
 #include "text/editortext.h"
 
 #include "text/ansicodepage.h"
-#include "text/bytescan.h"
+#include "text/linebreakscanner.h"
 #include "text/textencoding.h"
 
 #include <QtEndian>
@@ -11,53 +11,36 @@ namespace corvane {
 
 namespace {
 
-// The first byte at or after `from` that may start a line break: CR, LF or
-// E2, the first byte of U+2028 (E2 80 A8). `size` when there is none.
-int64_t nextBreakCandidate(const unsigned char *p, int64_t from, int64_t size)
+// ---- Valid UTF-8 text, indexed by the reading pass ----
+
+// Where the text of a line ends: before the break (U+2028? CR? LF?) that
+// ends its span from `start` to the next line's start.
+int64_t textEnd(const unsigned char *p, int64_t start, int64_t next)
 {
-    using namespace bytescan;
-    int64_t i = from;
-    while (size - i >= 8) {
-        const uint64_t word = wordAt(p + i);
-        if (hasByte(word, '\r') | hasByte(word, '\n') | hasByte(word, 0xE2))
-            break;
-        i += 8;
-    }
-    for (; i < size; ++i)
-        if (p[i] == '\r' || p[i] == '\n' || p[i] == 0xE2)
-            return i;
-    return size;
+    int64_t end = next;
+    if (end > start && p[end - 1] == '\n')
+        --end;
+    if (end > start && p[end - 1] == '\r')
+        --end;
+    if (end - start >= 3 && p[end - 3] == 0xE2 && p[end - 2] == 0x80 && p[end - 1] == 0xA8)
+        end -= 3;
+    return end;
 }
 
-// One line break of the reading rule in UTF-8: an optional U+2028, then an
-// optional CR, then an optional LF. Length 0 where none starts.
-struct Utf8Break {
-    int64_t length = 0;
-    bool separator = false;
-    bool cr = false;
-    bool lf = false;
-    bool isCrLf() const { return !separator && cr && lf; }
-};
-
-Utf8Break breakAt(const unsigned char *p, int64_t i, int64_t size)
+// Every break is CR LF exactly: the file's bytes are then the text.
+bool breaksAreCrLf(const unsigned char *p, const IndexedText &indexed)
 {
-    Utf8Break b;
-    int64_t j = i;
-    if (size - j >= 3 && p[j] == 0xE2 && p[j + 1] == 0x80 && p[j + 2] == 0xA8) {
-        b.separator = true;
-        j += 3;
+    if (indexed.seen.lineSeparator)
+        return false;
+    for (int64_t line = 1; line < indexed.index.size(); ++line) {
+        const int64_t start = indexed.index.at(line);
+        if (start - 2 < indexed.mark.markLength || p[start - 2] != '\r' || p[start - 1] != '\n')
+            return false;
     }
-    if (j < size && p[j] == '\r') {
-        b.cr = true;
-        ++j;
-    }
-    if (j < size && p[j] == '\n') {
-        b.lf = true;
-        ++j;
-    }
-    b.length = j - i;
-    return b;
+    return true;
 }
+
+// ---- Text in UTF-16 units: UTF-16 files, and decoded 8-bit text ----
 
 void note(BreaksSeen &seen, bool separator, bool cr, bool lf)
 {
@@ -65,23 +48,6 @@ void note(BreaksSeen &seen, bool separator, bool cr, bool lf)
     seen.cr |= cr;
     seen.lf |= lf;
 }
-
-// Calls onBreak(offset, break) for every line break of valid UTF-8 text.
-template <typename OnBreak> void forEachBreak(const unsigned char *p, int64_t size, OnBreak onBreak)
-{
-    int64_t i = nextBreakCandidate(p, 0, size);
-    while (i < size) {
-        const Utf8Break b = breakAt(p, i, size);
-        if (b.length == 0) {
-            i = nextBreakCandidate(p, i + 1, size);
-            continue;
-        }
-        onBreak(i, b);
-        i = nextBreakCandidate(p, i + b.length, size);
-    }
-}
-
-// ---- Text in UTF-16 units: UTF-16 files, and decoded 8-bit text ----
 
 bool isBreakUnit(char16_t u)
 {
@@ -206,40 +172,43 @@ EditorText EditorText::fromFileBytes(const QByteArray &fileBytes)
     BreaksSeen seen;
 
     const bool eightBit = mark.encoding == SaveEncoding::Utf8 || mark.encoding == SaveEncoding::Ansi;
-    if (eightBit && isValidUtf8(body, size)) {
+    const IndexedText indexed = eightBit ? indexBytes(fileBytes.constData(), fileBytes.size()) : IndexedText{};
+    if (indexed.validUtf8) {
         // Valid UTF-8 is already the component's form but for its breaks:
-        // where all of them are CR LF the file's own bytes are the text.
-        const auto *p = reinterpret_cast<const unsigned char *>(body);
-        if (size > 0)
-            result.lineStarts_.append(0);
-        bool allCrLf = true;
-        int64_t breakBytes = 0;
-        int64_t breaks = 0;
-        forEachBreak(p, size, [&](int64_t at, const Utf8Break &b) {
-            note(seen, b.separator, b.cr, b.lf);
-            allCrLf &= b.isCrLf();
-            breakBytes += b.length;
-            ++breaks;
-            result.lineStarts_.append(at + b.length);
-        });
-        if (allCrLf) {
+        // where all of them are CR LF, the file's own bytes are the text.
+        const auto *file = reinterpret_cast<const unsigned char *>(fileBytes.constData());
+        const int64_t lines = indexed.index.size();
+        seen = indexed.seen;
+        if (breaksAreCrLf(file, indexed)) {
             result.bytes_ = mark.markLength == 0 ? fileBytes : QByteArray(body, size);
+            for (int64_t line = 0; line < lines; ++line)
+                result.lineStarts_.append(indexed.index.at(line) - mark.markLength);
         } else {
-            result.lineStarts_.clear();
-            result.lineStarts_.append(0);
-            result.bytes_.resize(size - breakBytes + 2 * breaks);
+            // Each line's text, then CR LF before the next one.
+            auto textOf = [&](int64_t line) {
+                const int64_t start = indexed.index.at(line);
+                if (line + 1 == lines)
+                    return std::pair{start, int64_t(fileBytes.size())};
+                return std::pair{start, textEnd(file, start, indexed.index.at(line + 1))};
+            };
+            int64_t total = 2 * (lines - 1);
+            for (int64_t line = 0; line < lines; ++line) {
+                const auto [start, end] = textOf(line);
+                total += end - start;
+            }
+            result.bytes_.resize(total);
             char *out = result.bytes_.data();
-            int64_t from = 0;
             int64_t at = 0;
-            forEachBreak(p, size, [&](int64_t breakAt, const Utf8Break &b) {
-                std::memcpy(out + at, body + from, size_t(breakAt - from));
-                at += breakAt - from;
-                out[at++] = '\r';
-                out[at++] = '\n';
+            for (int64_t line = 0; line < lines; ++line) {
+                if (line > 0) {
+                    out[at++] = '\r';
+                    out[at++] = '\n';
+                }
                 result.lineStarts_.append(at);
-                from = breakAt + b.length;
-            });
-            std::memcpy(out + at, body + from, size_t(size - from));
+                const auto [start, end] = textOf(line);
+                std::memcpy(out + at, file + start, size_t(end - start));
+                at += end - start;
+            }
         }
     } else if (mark.encoding == SaveEncoding::Utf16LE) {
         encodeForEditor(Utf16Bytes<false>{body, size}, result.bytes_, result.lineStarts_, seen);
