@@ -41,6 +41,7 @@ TForm1::~TForm1() = default;
 void TForm1::guarded(const std::function<void()> &handler)
 {
     corvane::runGuarded(dialogs_, handler);
+    closeIfRequestedDuringRun();
 }
 
 void TForm1::buildShell()

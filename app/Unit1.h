@@ -7,6 +7,7 @@
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
+#include "platform/slicedcopy.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -56,6 +57,17 @@ public:
     private:
         TForm1 &form_;
     };
+    // A request to close the window while a split or join runs is held until
+    // the run is over: a split stops at its next part boundary as on Cancel,
+    // a join runs to its end; then the window closes and the program ends.
+    bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
+    // Lets the windows repaint and answer the desktop during a copy, without
+    // taking user input.
+    void keepAliveDuringRun();
+    // How the engines copy in slices (tests make the slices small).
+    const corvane::CopyPacing &copyPacing() const { return copyPacing_; }
+    void setCopyPacing(const corvane::CopyPacing &pacing) { copyPacing_ = pacing; }
+
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }
     void setBusyDialog(TForm5 *form) { Form5 = form; }
@@ -273,6 +285,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -288,6 +301,9 @@ private:
     void buildMenu();
     void selectPage(int index);
 
+    // Closes the window once the run that held a close request is over.
+    void closeIfRequestedDuringRun();
+
     // Drops are taken while no split or join runs and the window is enabled.
     bool acceptsDrop(const QMimeData *data) const;
     // Files dropped on the current page: what its open command does with them.
@@ -295,6 +311,8 @@ private:
 
     corvane::DroppedFilesDialogs dialogs_;
     int runsInProgress_ = 0;
+    bool closeRequestedDuringRun_ = false;
+    corvane::CopyPacing copyPacing_;
     bool shownOnce_ = false;
     std::function<bool()> exitGuard_;
 };

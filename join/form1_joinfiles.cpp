@@ -23,12 +23,33 @@ public:
         window_.repaint();
         QCoreApplication::processEvents();
     }
-    void lockWindowUpdates() override { window_.setUpdatesEnabled(false); }
-    void unlockWindowUpdates() override { window_.setUpdatesEnabled(true); }
+    void lockWindowUpdates() override
+    {
+        locked_ = true;
+        window_.setUpdatesEnabled(false);
+    }
+    void unlockWindowUpdates() override
+    {
+        locked_ = false;
+        window_.setUpdatesEnabled(true);
+    }
+    // The drawing lock is lifted while the window catches up, so that it is
+    // never left unpainted during a long source.
+    void keepAlive() override
+    {
+        if (locked_)
+            window_.setUpdatesEnabled(true);
+        window_.keepAliveDuringRun();
+        if (locked_)
+            window_.setUpdatesEnabled(false);
+    }
+    corvane::CopyPacing copyPacing() override { return window_.copyPacing(); }
+    bool closeRequested() override { return window_.closeRequestedDuringRun(); }
 
 private:
     TForm1 &window_;
     QList<QPushButton *> controls_;
+    bool locked_ = false;
 };
 
 } // namespace
@@ -36,6 +57,8 @@ private:
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                        const QList<QPushButton *> &controls, corvane::JoinPage page)
 {
+    if (closeRequestedDuringRun()) // the program is ending: nothing new starts
+        return;
     const RunInProgress running(*this);
     WindowJoinHost host(*this, controls);
     corvane::joinFiles(sources, target, bar, host, page);

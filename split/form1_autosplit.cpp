@@ -84,6 +84,9 @@ public:
     }
     void processEvents() override { QCoreApplication::processEvents(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
+    void keepAlive() override { form_.keepAliveDuringRun(); }
+    corvane::CopyPacing copyPacing() override { return form_.copyPacing(); }
+    bool closeRequested() override { return form_.closeRequestedDuringRun(); }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
 
 private:
@@ -249,6 +252,8 @@ void TForm1::BitBtn4Click()
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
+    if (closeRequestedDuringRun()) // the program is ending: nothing new starts
+        return;
     const RunInProgress running(*this);
     PageSplitHost host(*this);
     corvane::splitFile(sourcePath, partSize, host);
