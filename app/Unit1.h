@@ -64,6 +64,9 @@ public:
     // Lets the windows repaint and answer the desktop during a copy, without
     // taking user input.
     void keepAliveDuringRun();
+    // Processes all pending events between two units of a run, user input
+    // held back by the keep-alives included.
+    void processEventsDuringRun();
     // How the engines copy in slices (tests make the slices small).
     const corvane::CopyPacing &copyPacing() const { return copyPacing_; }
     void setCopyPacing(const corvane::CopyPacing &pacing) { copyPacing_ = pacing; }

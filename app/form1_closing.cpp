@@ -5,6 +5,7 @@
 // window closes, which ends the program.
 #include "app/Unit1.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
 
@@ -24,6 +25,16 @@ void TForm1::closeIfRequestedDuringRun()
         return;
     closeRequestedDuringRun_ = false;
     close();
+}
+
+void TForm1::processEventsDuringRun()
+{
+    // Input that the keep-alives held back waits in the platform's own queue,
+    // which the event loop does not look at again until woken: wake it, so
+    // that this round takes that input (a click on Cancel, a close request).
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+    QCoreApplication::processEvents();
 }
 
 void TForm1::keepAliveDuringRun()

@@ -21,7 +21,7 @@ public:
     void refreshWindow() override
     {
         window_.repaint();
-        QCoreApplication::processEvents();
+        window_.processEventsDuringRun();
     }
     void lockWindowUpdates() override
     {
@@ -57,8 +57,6 @@ private:
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                        const QList<QPushButton *> &controls, corvane::JoinPage page)
 {
-    if (closeRequestedDuringRun()) // the program is ending: nothing new starts
-        return;
     const RunInProgress running(*this);
     WindowJoinHost host(*this, controls);
     corvane::joinFiles(sources, target, bar, host, page);

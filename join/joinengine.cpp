@@ -85,6 +85,10 @@ void runAutoMerge(const QStringList &sources, const QString &target, PixelProgre
     writeTarget(sources, target, bar, host);
     bar.setShown(false);
     host.setControlsEnabled(true);
+    // Takes what arrived during the last source (the window manager's close
+    // request among it) before the final message, as the join-any page's
+    // last refreshes do.
+    host.refreshWindow();
 }
 
 void runJoinAny(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)

@@ -82,7 +82,7 @@ public:
         for (QWidget *window : windows)
             window->setEnabled(true);
     }
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
     void keepAlive() override { form_.keepAliveDuringRun(); }
     corvane::CopyPacing copyPacing() override { return form_.copyPacing(); }
@@ -252,8 +252,6 @@ void TForm1::BitBtn4Click()
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
-    if (closeRequestedDuringRun()) // the program is ending: nothing new starts
-        return;
     const RunInProgress running(*this);
     PageSplitHost host(*this);
     corvane::splitFile(sourcePath, partSize, host);

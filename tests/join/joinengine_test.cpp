@@ -161,7 +161,7 @@ TEST_F(Engine, AutoMergeOrderDisablesAndRefreshesBeforeDeletingTheOldTarget)
         "stepIt->34", "refresh(target 0 bytes)", "lock", "unlock",
         "stepIt->67", "refresh(target 3 bytes)", "lock", "unlock",
         "stepIt->100", "refresh(target 3 bytes)", "lock", "unlock",
-        "hidden", "enable"};
+        "hidden", "enable", "refresh(target 5 bytes)"};
     EXPECT_EQ(log, expected);
     ASSERT_EQ(host.dialogService.messages.size(), 3u);
     EXPECT_EQ(host.dialogService.messages[0].form, MessageForm::Confirmation);
@@ -216,7 +216,7 @@ TEST_F(Engine, SourcesAreCopiedInSlicesWithTheWindowKeptAliveInsideTheLockAndThe
         "draw 2/5", "keep alive(target 2 bytes)", "draw 4/5", "keep alive(target 4 bytes)", "draw 5/5", "unlock",
         "stepIt->101", "draw 0/1", "refresh(target 5 bytes)", "lock",
         "draw 2/3", "keep alive(target 7 bytes)", "draw 3/3", "unlock",
-        "hidden", "enable"};
+        "hidden", "enable", "refresh(target 8 bytes)"};
     EXPECT_EQ(log, expected);
 }
 
