@@ -1,8 +1,13 @@
-// Closing the main window while a split or join runs. Qt would hide the
-// windows at once and let the run go on writing unseen; instead the request
-// is held: the split stops at its next part boundary (every written part
-// whole), a join, which cannot be cancelled, runs to its end, and then the
-// window closes, which ends the program.
+// Closing the main window while a split or join runs, and the event
+// processing of a run. Left to Qt, a close request would hide the windows and
+// let the run go on writing unseen, even into a disabled window; instead the
+// request is held: a split stops at its next part boundary (every written
+// part whole), a join, which cannot be cancelled, runs to its end, and then
+// the window closes, which ends the program.
+//
+// Qt counts the window manager's close request as user input: the keep-alives
+// inside a part or source leave it queued, and it arrives at the next full
+// round of events, between two parts or sources.
 #include "app/Unit1.h"
 
 #include <QAbstractEventDispatcher>
@@ -39,7 +44,7 @@ void TForm1::processEventsDuringRun()
 
 void TForm1::keepAliveDuringRun()
 {
-    // Window-system events other than input: paints, exposures, the window
-    // manager's pings and close requests.
+    // Window-system events other than input: paints, exposures, moves and
+    // the window manager's pings.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

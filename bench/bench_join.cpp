@@ -8,6 +8,9 @@
 // The parts and both targets live in one temporary folder, so everything is
 // on the same file system. Each timed run starts after `sync`, with the old
 // target removed; the best of the rounds counts, the medians are printed too.
+// With BENCH_WHOLE_UNITS=1 the engine copies each source in one call (see
+// benchpacing.h).
+#include "benchpacing.h"
 #include "eventgaps.h"
 #include "join/joinengine.h"
 #include "platform/progress.h"
@@ -44,6 +47,7 @@ public:
     void setControlsEnabled(bool) override {}
     void refreshWindow() override { gaps_.processEvents(); }
     void keepAlive() override { gaps_.processEvents(QEventLoop::ExcludeUserInputEvents); }
+    corvane::CopyPacing copyPacing() override { return benchPacing(); }
     void lockWindowUpdates() override {}
     void unlockWindowUpdates() override {}
 

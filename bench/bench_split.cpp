@@ -9,7 +9,10 @@
 // The source goes into a temporary folder under TMPDIR. One untimed run of
 // each side comes first; the timed rounds then alternate which side goes
 // first, with `sync` before every timed run so that neither pays for the
-// other's pending writes. The times printed are the medians.
+// other's pending writes. The times printed are the medians. With
+// BENCH_WHOLE_UNITS=1 the engine copies each part in one call (see
+// benchpacing.h).
+#include "benchpacing.h"
 #include "eventgaps.h"
 #include "platform/progress.h"
 #include "split/partnaming.h"
@@ -89,6 +92,7 @@ public:
     void setMainWindowEnabled(bool) override {}
     void processEvents() override { gaps_.processEvents(); }
     void keepAlive() override { gaps_.processEvents(QEventLoop::ExcludeUserInputEvents); }
+    corvane::CopyPacing copyPacing() override { return benchPacing(); }
     bool abortRequested() override { return false; }
     void plainMessage(const QString &text) override { fail(text); }
 

@@ -1,9 +1,8 @@
 // The concatenation engine as the main window runs it: the window repaints
 // and processes events at each refresh, and its drawing is held off while
-// one source is copied.
+// one source is copied, except while the window is kept alive.
 #include "app/Unit1.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 
 namespace {

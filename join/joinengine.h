@@ -48,10 +48,11 @@ QString joinOverwriteText(const QString &target);
 QString joinDoneText(const QString &target);
 
 // Runs one join. Each source is copied in slices with the host kept alive in
-// between, the bar moving with the bytes. An error while creating, opening, reading or writing a file
-// ends the run: the open files are closed (source, then target), drawing is
-// released, the bar is hidden and the controls are enabled again before the
-// error propagates. The partly written target stays on disk.
+// between, the bar moving with the bytes. An error while creating, opening,
+// reading or writing a file ends the run: the open files are closed (source,
+// then target), drawing is released, the bar is hidden and the controls are
+// enabled again before the error propagates. The partly written target stays
+// on disk.
 void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,
                JoinPage page);
 

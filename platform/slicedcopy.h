@@ -17,11 +17,13 @@ struct CopyPacing {
     // The longest stretch of copying before the keep-alive runs again.
     std::chrono::milliseconds keepAliveInterval{50};
     // The time one slice should take; the next slice is sized from the last one's speed.
-    std::chrono::milliseconds sliceTime{10};
+    std::chrono::milliseconds sliceTime{20};
+    // Small enough for a disk read cold at a hundred MB/s.
     int64_t firstSlice = int64_t(1) << 20;
     int64_t smallestSlice = int64_t(256) << 10;
-    // Small enough that a slice that meets a slow disk after a fast cache stays short.
-    int64_t largestSlice = int64_t(8) << 20;
+    // Large enough that the system calls cost nothing next to the copy, small
+    // enough that a slice meeting a slow disk after a fast cache stays short.
+    int64_t largestSlice = int64_t(16) << 20;
 };
 
 // Copies `count` bytes from the source's position to the target's, slice by

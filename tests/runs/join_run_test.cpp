@@ -5,6 +5,7 @@
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -176,3 +177,29 @@ TEST_P(JoinClose, EndsTheProgramOnceTheJoinHasFinished)
 
 INSTANTIATE_TEST_SUITE_P(Requests, JoinClose, ::testing::ValuesIn(kJoinCloses),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(JoinRun, AJoinThatFailsAfterACloseRequestIsReportedAndThenTheProgramEnds)
+{
+    // The second source is gone by the time the join reaches it.
+    dialogs.onMessage = [&](const test::ShownMessage &) {
+        if (sources.size() == 3 && QFileInfo::exists(sources[1]))
+            QFile::remove(sources[1]);
+    };
+    bool asked = false;
+    whenJoinBarDrawn([&] {
+        if (sourceInProgress() == 0 && !asked) {
+            asked = true;
+            test::queueCloseRequest(form->windowHandle());
+        }
+    });
+    join(Page::JoinAny);
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(test::readAll(target), contents[0]);
+    // The user learns that the target is not whole before the program ends.
+    EXPECT_EQ(dialogs.failureReports,
+              QStringList{"Cannot open file \"" + sources[1] + "\". No such file or directory."});
+    expectProgramEnded();
+    sourceSums.remove(sources[1]);
+    expectFilesClosedAndSourcesUnchanged();
+}
