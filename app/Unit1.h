@@ -60,6 +60,7 @@ public:
     // A request to close the window while a split or join runs is held until
     // the run is over: a split stops at its next part boundary as on Cancel,
     // a join runs to its end; then the window closes and the program ends.
+    // Meanwhile the window starts no new command.
     bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
     // Lets the windows repaint and answer the desktop during a copy, without
     // taking user input.
