@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 TForm1::TForm1(corvane::DialogService &dialogs, QWidget *parent)
-    : QMainWindow(parent), dialogs_(dialogs)
+    : QMainWindow(parent), dropped_(dialogs), dialogs_(dropped_)
 {
     setObjectName(QStringLiteral("Form1"));
     setAcceptDrops(true);

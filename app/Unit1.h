@@ -4,6 +4,7 @@
 // defined in the folder of their subsystem (split/, join/, text/, help/) and
 // stay thin glue over logic that is tested on its own.
 #include "app/droppedfiles.h"
+#include "app/representablenames.h"
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
@@ -313,7 +314,10 @@ private:
     // Files dropped on the current page: what its open command does with them.
     void dropFiles(const QStringList &files);
 
-    corvane::DroppedFilesDialogs dialogs_;
+    // Dialogs answer with dropped files first; every answer's names are then
+    // checked before a page sees them.
+    corvane::DroppedFilesDialogs dropped_;
+    corvane::RepresentableNamesDialogs dialogs_;
     int runsInProgress_ = 0;
     bool closeRequestedDuringRun_ = false;
     corvane::CopyPacing copyPacing_;

@@ -6,6 +6,8 @@
 #include "join/joinchecks.h"
 #include "join/joinpageglue.h"
 #include "join/mergediscovery.h"
+#include "join/splitsetfit.h"
+#include "platform/filenames.h"
 #include "platform/pixelprogressbar.h"
 #include "platform/widgetfactory.h"
 
@@ -110,6 +112,8 @@ void TForm1::BitBtn26Click()
                                        "Please, select the first part file!"));
         return;
     }
+    // A named pipe, a device or a file a running join writes is no part.
+    corvane::refuseIfNotReadable(firstPart);
     Edit4->setText(firstPart);
     LoadFiles();
 }
@@ -119,7 +123,23 @@ void TForm1::LoadFiles()
     const QString firstPart = OpenDialog4.fileName;
     if (firstPart.isEmpty())
         return;
-    const corvane::MergeSet set = corvane::discoverMergeSet(firstPart, corvane::fileExists);
+    // Only regular files count as parts. A candidate whose name does not
+    // survive the round trip to the system's bytes could stand for another
+    // file: the set is refused.
+    QString unrepresentable;
+    const auto isPart = [&unrepresentable](const QString &candidate) {
+        if (!corvane::nameIsRepresentable(candidate)) {
+            unrepresentable = candidate;
+            return false;
+        }
+        return corvane::isRegularFile(candidate);
+    };
+    const corvane::MergeSet set = corvane::discoverMergeSet(firstPart, isPart);
+    if (!unrepresentable.isEmpty()) {
+        Edit4->clear();
+        dialogs().plain(corvane::unrepresentableNameMessage(unrepresentable));
+        return;
+    }
     ListBox2->addItems(set.parts);
     Edit5->setText(set.mergedName);
 }
@@ -141,6 +161,11 @@ void TForm1::BitBtn27Click()
     if (const auto failure = corvane::autoMergeCheck(parts, output)) {
         dialogs().message(failure->form, failure->text);
         return;
+    }
+    // Parts of two different splits are joined only on the user's word.
+    if (const auto misfit = corvane::firstMisfitPart(parts, corvane::regularFileSize)) {
+        if (!dialogs().warn(corvane::mixedSetWarningText(*misfit)))
+            return;
     }
     JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge);
 }

@@ -67,6 +67,17 @@ void copySources(const QStringList &sources, FileStream &target, PixelProgress &
     }
 }
 
+// Refuses the run before anything is deleted or created: a source or a
+// target that is not a regular file (a named pipe would block the run, a
+// device or folder is no file to join), or a file that a running split or
+// join holds (the target of a join still waiting between its sources).
+void refuseUnusableFiles(const QStringList &sources, const QString &target)
+{
+    for (const QString &source : sources)
+        refuseIfNotReadable(source);
+    refuseIfNotReplaceable(target);
+}
+
 // Creates the target, copies the sources and closes it.
 void writeTarget(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
 {
@@ -79,6 +90,7 @@ void runAutoMerge(const QStringList &sources, const QString &target, PixelProgre
 {
     host.setControlsEnabled(false);
     host.refreshWindow();
+    refuseUnusableFiles(sources, target); // after the refresh: a nested run may have started
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::AutoMerge);
@@ -93,6 +105,7 @@ void runAutoMerge(const QStringList &sources, const QString &target, PixelProgre
 
 void runJoinAny(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
 {
+    refuseUnusableFiles(sources, target);
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::JoinAny);

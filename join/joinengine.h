@@ -47,10 +47,13 @@ QString joinOverwriteText(const QString &target);
 // The message that ends a run that went through.
 QString joinDoneText(const QString &target);
 
-// Runs one join. Each source is copied in slices with the host kept alive in
-// between, the bar moving with the bytes. An error while creating, opening,
-// reading or writing a file ends the run: the open files are closed (source,
-// then target), drawing is released, the bar is hidden and the controls are
+// Runs one join. After the questions, just before the old target would be
+// deleted, a source or target that is not a regular file, or that a running
+// split or join holds, refuses the run with the open or create failure.
+// Each source is copied in slices with the host kept alive in between, the
+// bar moving with the bytes. An error while creating, opening, reading or
+// writing a file ends the run: the open files are closed (source, then
+// target), drawing is released, the bar is hidden and the controls are
 // enabled again before the error propagates. The partly written target stays
 // on disk.
 void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,

@@ -1,6 +1,7 @@
 #include "split/splitengine.h"
 
 #include "platform/error.h"
+#include "platform/filenames.h"
 #include "platform/filestream.h"
 #include "platform/progress.h"
 #include "split/partsize.h"
@@ -42,6 +43,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
 
     std::optional<FileStream> source;
     std::optional<FileStream> part;
+    QString unrepresentablePart;
     try {
         source = FileStream::openRead(sourcePath);
         const QString extension = path::extractFileExt(host.partNaming().chosenFileName, rules);
@@ -68,6 +70,12 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
                 source->close();
                 return;
             }
+            // A name that does not come back as the same bytes could write
+            // over a different file: the split ends before that part.
+            if (!nameIsRepresentable(name)) {
+                unrepresentablePart = name;
+                break;
+            }
             host.listPartName(name);
             // A part name that is a link to the source: creating the part
             // would empty the source before it is read.
@@ -92,6 +100,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     bar.setShown(false);
     host.closeBusyDialog();
     host.setMainWindowEnabled(true);
+    if (!unrepresentablePart.isEmpty())
+        host.plainMessage(unrepresentableNameMessage(unrepresentablePart));
 }
 
 } // namespace corvane

@@ -53,7 +53,11 @@ QString partIsSourceMessage(const QString &partName);
 // Errors (source not readable, part not creatable, read or write failure)
 // restore the window first and then propagate; no part file is deleted. A
 // part whose name already names the source (a link to it) is not created:
-// that is an error too, and the source keeps its bytes.
+// that is an error too, and the source keeps its bytes. A part name that does
+// not survive the round trip to the system's bytes ends the split before that
+// part, like a normal end, followed by a plain message naming it. A source or
+// part that is not a regular file, or that a running join holds, is refused
+// by the streams before it is opened for use.
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,

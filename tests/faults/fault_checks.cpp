@@ -10,13 +10,18 @@ namespace corvane::test {
 
 namespace {
 
-// Each descriptor's number and what it is open on.
+// Each descriptor's number and what it is open on. The toolkit's own event
+// descriptors (eventfd, inotify, timers: "anon_inode:") come and go with its
+// threads under load and are left out; files, pipes and sockets count.
 QList<QPair<QString, QString>> descriptors()
 {
     const QDir fds(QStringLiteral("/proc/self/fd"));
     QList<QPair<QString, QString>> open;
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        open.append({fd, QFileInfo(fds.filePath(fd)).symLinkTarget()});
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (!target.contains(QStringLiteral("anon_inode:")))
+            open.append({fd, target});
+    }
     return open;
 }
 

@@ -19,9 +19,10 @@ namespace {
 enum class Page { AutoMerge, JoinAny };
 
 struct JoinRun : RunTest {
-    // Three sources of 1 MiB, 1.5 MiB and 0.5 MiB: 16, 24 and 8 slices.
-    const QList<QByteArray> contents{test::patternBytes(kMiB, 1), test::patternBytes(3 * kMiB / 2, 2),
-                                     test::patternBytes(kMiB / 2, 3)};
+    // Three sources of 1.5 MiB, 1.5 MiB and 1 MiB, a set that one split
+    // makes: 24, 24 and 16 slices.
+    const QList<QByteArray> contents{test::patternBytes(3 * kMiB / 2, 1), test::patternBytes(3 * kMiB / 2, 2),
+                                     test::patternBytes(kMiB, 3)};
     QStringList sources;
     QString target;
 
@@ -108,7 +109,7 @@ TEST_F(JoinRun, TheWindowIsKeptAliveAndDrawnInsideEachSource)
     join(Page::JoinAny);
 
     EXPECT_EQ(test::readAll(target), joined());
-    EXPECT_EQ(keptAlive, (QList<int>{15, 23, 7}));
+    EXPECT_EQ(keptAlive, (QList<int>{23, 23, 15}));
     // Drawing is held off while a source is copied, and lifted while the
     // window catches up, so that the window and its bar are drawn.
     EXPECT_TRUE(lockedBetweenKeepAlives);
@@ -117,7 +118,7 @@ TEST_F(JoinRun, TheWindowIsKeptAliveAndDrawnInsideEachSource)
         EXPECT_GT(barPaints[i], 0) << "source " << i;
     EXPECT_TRUE(form->updatesEnabled());
     EXPECT_EQ(dialogs.messageTexts().last(), "Target File Created: " + target);
-    expectFilesClosedAndSourcesUnchanged();
+    expectNothingHeldOrChanged();
 }
 
 namespace {
@@ -172,7 +173,7 @@ TEST_P(JoinClose, EndsTheProgramOnceTheJoinHasFinished)
     // Only the confirmation: no "Target File Created", no message of the other page.
     EXPECT_EQ(dialogs.messageTexts(), QStringList{corvane::joinConfirmationText(target)});
     expectProgramEnded();
-    expectFilesClosedAndSourcesUnchanged();
+    expectNothingHeldOrChanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, JoinClose, ::testing::ValuesIn(kJoinCloses),
@@ -201,5 +202,5 @@ TEST_F(JoinRun, AJoinThatFailsAfterACloseRequestIsReportedAndThenTheProgramEnds)
               QStringList{"Cannot open file \"" + sources[1] + "\". No such file or directory."});
     expectProgramEnded();
     sourceSums.remove(sources[1]);
-    expectFilesClosedAndSourcesUnchanged();
+    expectNothingHeldOrChanged();
 }

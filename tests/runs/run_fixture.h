@@ -3,15 +3,13 @@
 // in small slices with a keep-alive after each, so that a test can act from
 // inside a part or a source: it watches the page's bar, which is drawn anew
 // with the bytes just before each keep-alive.
-#include "fault_checks.h"
+#include "page_check_fixture.h"
 #include "window_system_events.h"
 
 #include "platform/pixelprogressbar.h"
 #include "platform/slicedcopy.h"
-#include "support/window_fixture.h"
 
 #include <QFileInfo>
-#include <QTest>
 #include <functional>
 
 namespace corvane::test {
@@ -30,16 +28,13 @@ private:
     std::function<void(QObject *, QEvent *)> watch_;
 };
 
-struct RunTest : WindowTest {
+struct RunTest : PageCheckTest {
     static constexpr int64_t kSlice = int64_t(64) << 10;
     static constexpr int64_t kMiB = int64_t(1) << 20;
 
-    int descriptorsBefore = -1;
-    QMap<QString, QByteArray> sourceSums;
-
     void SetUp() override
     {
-        WindowTest::SetUp();
+        PageCheckTest::SetUp();
         CopyPacing pacing;
         pacing.keepAliveInterval = std::chrono::milliseconds(0);
         pacing.firstSlice = pacing.smallestSlice = pacing.largestSlice = kSlice;
@@ -50,22 +45,6 @@ struct RunTest : WindowTest {
     void whenBarDrawn(PixelProgressBar *bar, std::function<void()> drawn)
     {
         QObject::connect(bar, &QProgressBar::valueChanged, form.get(), [drawn] { drawn(); });
-    }
-
-    void noteBefore(const QStringList &sources)
-    {
-        sourceSums = checksumsOf(sources);
-        descriptorsBefore = openDescriptorCount();
-    }
-
-    // Nothing the run opened stays open; no source changed.
-    void expectFilesClosedAndSourcesUnchanged() const
-    {
-        (void)QTest::qWaitFor([this] { return openDescriptorCount() == descriptorsBefore; }, 2000);
-        EXPECT_EQ(openDescriptorCount(), descriptorsBefore)
-            << "open now: " << openDescriptorTargets().join(QStringLiteral(", ")).toStdString();
-        EXPECT_EQ(filesHeldOpenIn(dir.path()), QStringList());
-        EXPECT_EQ(checksumsOf(sourceSums.keys()), sourceSums);
     }
 
     // The program ends with its main window closed.

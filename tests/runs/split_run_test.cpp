@@ -82,7 +82,7 @@ TEST_F(SplitRun, TheWindowIsKeptAliveInsideEachPartWithoutTakingUserInput)
     EXPECT_EQ(dialogs.messageTexts(), QStringList{"Operation Aborted."});
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isEnabled());
-    expectFilesClosedAndSourcesUnchanged();
+    expectNothingHeldOrChanged();
 }
 
 namespace {
@@ -134,7 +134,7 @@ TEST_P(SplitClose, StopsAtAPartBoundaryWithEveryWrittenPartWhole)
         EXPECT_TRUE(form->isEnabled());
         EXPECT_FALSE(busy->isVisible());
     }
-    expectFilesClosedAndSourcesUnchanged();
+    expectNothingHeldOrChanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, SplitClose, ::testing::ValuesIn(kSplitCloses),

@@ -300,15 +300,16 @@ TEST(SplitEngine, AMissingSourceRestoresTheWindowBeforeTheError)
     EXPECT_EQ(host.calls, QStringList({"clear list", "show dialog", "disable window", "close dialog", "enable window"}));
 }
 
-TEST(SplitEngine, AWriteFailureIsAStreamWriteErrorAfterTheWindowIsRestored)
+TEST(SplitEngine, APartNamedOnADeviceIsRefusedAfterTheWindowIsRestored)
 {
     if (!QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     Source source(25);
-    // The first part's name leads to a device that is always full.
+    // The first part's name leads to a device: no file to write a part into.
     ASSERT_TRUE(QFile::link("/dev/full", source.part(1)));
     RecordingHost host(source.naming());
-    EXPECT_EQ(splitError(source.path, 10, host), "Stream write error");
+    EXPECT_EQ(splitError(source.path, 10, host),
+              "Cannot create file \"" + source.part(1) + "\". It is a character device");
     EXPECT_EQ(host.calls, partsRun(1) + kNormalEnd);
 }
 
