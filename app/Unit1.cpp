@@ -38,7 +38,11 @@ TForm1::~TForm1() = default;
 
 void TForm1::guarded(const std::function<void()> &handler)
 {
+    // Once asked to close during a run, the window takes no new command.
+    if (closeRequestedDuringRun_)
+        return;
     corvane::runGuarded(dialogs_, handler);
+    closeIfRequestedDuringRun();
 }
 
 void TForm1::buildShell()

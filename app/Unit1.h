@@ -8,6 +8,7 @@
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
+#include "platform/slicedcopy.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -57,6 +58,21 @@ public:
     private:
         TForm1 &form_;
     };
+    // A request to close the window while a split or join runs is held until
+    // the run is over: a split stops at its next part boundary as on Cancel,
+    // a join runs to its end; then the window closes and the program ends.
+    // Meanwhile the window starts no new command.
+    bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
+    // Lets the windows repaint and answer the desktop during a copy, without
+    // taking user input.
+    void keepAliveDuringRun();
+    // Processes all pending events between two units of a run, user input
+    // held back by the keep-alives included.
+    void processEventsDuringRun();
+    // How the engines copy in slices (tests make the slices small).
+    const corvane::CopyPacing &copyPacing() const { return copyPacing_; }
+    void setCopyPacing(const corvane::CopyPacing &pacing) { copyPacing_ = pacing; }
+
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }
     void setBusyDialog(TForm5 *form) { Form5 = form; }
@@ -274,6 +290,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -296,6 +313,9 @@ private:
     void setUpKeyboard();
     void selectPage(int index);
 
+    // Closes the window once the run that held a close request is over.
+    void closeIfRequestedDuringRun();
+
     // Drops are taken while no split or join runs and the window is enabled.
     bool acceptsDrop(const QMimeData *data) const;
     // Files dropped on the current page: what its open command does with them.
@@ -306,6 +326,8 @@ private:
     corvane::DroppedFilesDialogs dropped_;
     corvane::RepresentableNamesDialogs dialogs_;
     int runsInProgress_ = 0;
+    bool closeRequestedDuringRun_ = false;
+    corvane::CopyPacing copyPacing_;
     bool shownOnce_ = false;
     QList<QWidget *> tabStops_;
     std::function<bool()> exitGuard_;

@@ -33,10 +33,10 @@ void setUpBar(PixelProgress &bar, qsizetype sourceCount, JoinPage page)
     bar.setShown(true);
 }
 
-void copyWhole(FileStream &source, FileStream &target)
+void copyWhole(FileStream &source, FileStream &target, PixelProgress &bar, JoinHost &host, const CopyPacing &pacing)
 {
     source.seek(0);
-    target.copyFrom(source, source.size());
+    copyUnitOfWork(target, source, source.size(), bar, pacing, [&host] { host.keepAlive(); });
 }
 
 // Appends every source to the open target, one bar step per source. Drawing
@@ -46,14 +46,15 @@ void copyWhole(FileStream &source, FileStream &target)
 void copySources(const QStringList &sources, FileStream &target, PixelProgress &bar, JoinHost &host)
 {
     const qsizetype count = sources.size();
+    const CopyPacing pacing = host.copyPacing();
     for (qsizetype i = 0; i < count; ++i) {
-        bar.stepIt();
+        stepForUnitOfWork(bar);
         host.refreshWindow();
         host.lockWindowUpdates();
         std::optional<FileStream> source;
         try {
             source.emplace(FileStream::openRead(sources.at(i)));
-            copyWhole(*source, target);
+            copyWhole(*source, target, bar, host, pacing);
             source->close();
         } catch (...) {
             if (source)
@@ -96,6 +97,10 @@ void runAutoMerge(const QStringList &sources, const QString &target, PixelProgre
     writeTarget(sources, target, bar, host);
     bar.setShown(false);
     host.setControlsEnabled(true);
+    // Takes what arrived during the last source (the window manager's close
+    // request among it) before the final message, as the join-any page's
+    // last refreshes do.
+    host.refreshWindow();
 }
 
 void runJoinAny(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
@@ -159,7 +164,9 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         host.setControlsEnabled(true);
         throw;
     }
-    dialogs.plain(joinDoneText(target));
+    // A user who closed the window during the run expects no further box.
+    if (!host.closeRequested())
+        dialogs.plain(joinDoneText(target));
 }
 
 } // namespace corvane

@@ -174,7 +174,10 @@ FileStream FileStream::create(const QString &path)
         throw Error(cannotCreateMessage(path, openFailureReason(name, errno)));
     struct stat info {};
     QString refusal = refusalOfOpened(fd, Hold::Writing, info);
-    if (refusal.isEmpty() && (::ftruncate(fd, 0) != 0 || !waitsAgain(fd)))
+    // A file that is empty already is not truncated: on ext4 a truncation to
+    // zero makes the close flush the whole new content to the disk at once,
+    // which stalls the window for a long moment after each part or target.
+    if (refusal.isEmpty() && ((info.st_size != 0 && ::ftruncate(fd, 0) != 0) || !waitsAgain(fd)))
         refusal = systemReason(errno);
     if (!refusal.isEmpty()) {
         ::close(fd);

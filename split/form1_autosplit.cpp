@@ -9,7 +9,6 @@
 #include "split/splitengine.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -82,8 +81,11 @@ public:
         for (QWidget *window : windows)
             window->setEnabled(true);
     }
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
+    void keepAlive() override { form_.keepAliveDuringRun(); }
+    corvane::CopyPacing copyPacing() override { return form_.copyPacing(); }
+    bool closeRequested() override { return form_.closeRequestedDuringRun(); }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
 
 private:

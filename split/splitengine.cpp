@@ -52,17 +52,21 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         if (parts > kMaxPartCount)
             throw Error(partCountLimitMessage());
         setUpBar(bar, parts);
+        const CopyPacing pacing = host.copyPacing();
 
         for (int64_t k = 1; k <= parts; ++k) {
-            bar.stepIt();
+            stepForUnitOfWork(bar);
             bar.setShown(true);
             const QString name = partFileName(host.partNaming(), k, extension, rules);
             host.processEvents();
-            if (host.abortRequested()) {
+            const bool closing = host.closeRequested();
+            if (host.abortRequested() || closing) {
                 bar.setShown(false);
                 host.setMainWindowEnabled(true);
                 host.closeBusyDialog();
-                host.plainMessage(operationAbortedMessage());
+                // A user who closed the window expects no further box.
+                if (!closing)
+                    host.plainMessage(operationAbortedMessage());
                 source->close();
                 return;
             }
@@ -78,7 +82,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
             part = FileStream::create(name);
-            part->copyFrom(*source, std::min(partSize, size - source->position()));
+            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, pacing,
+                           [&host] { host.keepAlive(); });
             part->close();
         }
         source->close();
