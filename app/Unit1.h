@@ -33,7 +33,7 @@ namespace corvane {
 class PixelProgressBar;
 class LargeTextView;
 class EditorView;
-class TextDocument;
+class EditorText;
 } // namespace corvane
 
 class TForm3;
@@ -286,7 +286,7 @@ public:
     QWidget *Panel8 = nullptr;
     QPushButton *BitBtn29 = nullptr;
     corvane::EditorView *SynEdit3 = nullptr;
-    corvane::TextDocument *SynEdit4 = nullptr;
+    corvane::EditorText *SynEdit4 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,8 @@
 #pragma once
 // Text files for the text benchmarks, written fast from a block of random
-// words repeated, and the process's peak memory.
+// words repeated, and the process's peak memory (process_usage.h).
+#include "process_usage.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -12,19 +14,6 @@
 #include <random>
 
 namespace corvane::bench {
-
-// Peak resident memory of this process in bytes (the pages of mapped files
-// it touched included).
-inline int64_t peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
 
 // Lines of 0 to 160 characters of words and blanks, CR LF after each.
 inline QByteArray variedLinesBlock()

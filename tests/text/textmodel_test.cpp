@@ -2,7 +2,6 @@
 // position arithmetic on a line list.
 #include "support/temp_files.h"
 #include "text/positions.h"
-#include "text/textdocument.h"
 #include "text/textfile.h"
 
 #include "platform/error.h"
@@ -19,17 +18,6 @@ namespace {
 
 QByteArray bytes(const char *data, int size) { return QByteArray(data, size); }
 template <int N> QByteArray bytes(const char (&data)[N]) { return QByteArray(data, N - 1); }
-
-// Runs the action and checks that it raised an error whose text starts so.
-void expectErrorStartingWith(const std::function<void()> &action, const QString &start)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << start.toStdString();
-    } catch (const corvane::Error &e) {
-        EXPECT_TRUE(e.message().startsWith(start)) << e.message().toStdString();
-    }
-}
 
 QString units(std::initializer_list<char16_t> list)
 {
@@ -129,69 +117,6 @@ TEST(SavingRule, FilesReadAndSavedUnchangedAreByteExact)
         EXPECT_EQ(corvane::encodeTextLines(read.lines, read.encoding, read.lineBreak, read.codePage), file)
             << file.toHex().constData();
     }
-}
-
-TEST(SavingRule, NewDocumentWritesUtf16LittleEndianWithCrLf)
-{
-    corvane::test::TempFolder dir;
-    corvane::TextDocument doc;
-    doc.setLines({"x", "y"});
-    doc.saveToFile(dir.file("new.txt"));
-    EXPECT_EQ(corvane::test::readAll(dir.file("new.txt")), bytes("\xFF\xFEx\0\r\0\n\0y\0", 10));
-
-    corvane::TextDocument empty;
-    empty.saveToFile(dir.file("empty.txt"));
-    EXPECT_EQ(corvane::test::readAll(dir.file("empty.txt")), bytes("\xFF\xFE"));
-}
-
-TEST(TextDocument, LoadFailureKeepsTheLinesAndSaveFailureNamesTheFile)
-{
-    corvane::test::TempFolder dir;
-    corvane::TextDocument doc;
-    doc.loadFromFile(dir.write("a.txt", "one\ntwo"));
-    EXPECT_EQ(doc.lines(), QStringList({"one", "two"}));
-    EXPECT_EQ(doc.lineBreak(), LineBreakKind::Lf);
-
-    const QString missing = dir.file("missing.txt");
-    expectErrorStartingWith([&] { doc.loadFromFile(missing); }, "Cannot open file \"" + missing + "\". ");
-    EXPECT_EQ(doc.lines(), QStringList({"one", "two"}));
-    EXPECT_EQ(doc.lineBreak(), LineBreakKind::Lf);
-
-    const QString bad = dir.file("no/such/folder.txt");
-    expectErrorStartingWith([&] { doc.saveToFile(bad); }, "Cannot create file \"" + bad + "\". ");
-}
-
-TEST(TextDocument, TextAndSelectAllJoinLinesWithCrLf)
-{
-    const struct {
-        QStringList lines;
-        QString text;
-    } cases[] = {
-        {{}, ""},
-        {{""}, ""},
-        {{"", ""}, "\r\n"},
-        {{"abc", ""}, "abc\r\n"},
-        {{"a", "b", "c"}, "a\r\nb\r\nc"},
-    };
-    for (const auto &c : cases) {
-        corvane::TextDocument doc;
-        doc.setLines(c.lines);
-        EXPECT_EQ(doc.text(), c.text);
-        doc.selectAll();
-        EXPECT_EQ(doc.selText(), c.text);
-        EXPECT_EQ(doc.selAvail(), !c.text.isEmpty());
-    }
-}
-
-TEST(TextDocument, ClearKeepsTheSaveSettings)
-{
-    corvane::test::TempFolder dir;
-    corvane::TextDocument doc;
-    doc.loadFromFile(dir.write("u.txt", "\xEF\xBB\xBF" "a\rb"));
-    doc.clear();
-    EXPECT_EQ(doc.count(), 0);
-    EXPECT_EQ(doc.saveEncoding(), SaveEncoding::Utf8);
-    EXPECT_EQ(doc.lineBreak(), LineBreakKind::Cr);
 }
 
 TEST(Positions, CharacterIndexAndBack)
