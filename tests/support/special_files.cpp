@@ -7,6 +7,7 @@
 #if defined(Q_OS_UNIX)
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -79,6 +80,44 @@ QString makeFolderNamedByBytes(const QString &folder, const QByteArray &name)
     return ::mkdir(path.constData(), 0700) == 0 ? QFile::decodeName(path) : QString();
 }
 
+namespace {
+
+void removeTree(const QByteArray &path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return;
+    if (!S_ISDIR(info.st_mode)) {
+        ::unlink(path.constData());
+        return;
+    }
+    if (DIR *dir = ::opendir(path.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                removeTree(path + '/' + name);
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.constData());
+}
+
+} // namespace
+
+void removeContentsByBytes(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            removeTree(path + '/' + name);
+    }
+    ::closedir(dir);
+}
+
 QString whatStandsAt(const QString &path)
 {
     struct stat info {};
@@ -112,6 +151,7 @@ bool specialFilesExist() { return false; }
 QString makeFileNamedByBytes(const QString &, const QByteArray &, const QByteArray &) { return QString(); }
 QString makeFolderNamedByBytes(const QString &, const QByteArray &) { return QString(); }
 QByteArray readFileNamedByBytes(const QString &, const QByteArray &) { return QByteArray(); }
+void removeContentsByBytes(const QString &) {}
 bool makeNamedPipe(const QString &) { return false; }
 bool makeSocketFile(const QString &) { return false; }
 

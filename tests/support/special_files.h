@@ -19,6 +19,9 @@ QString makeFileNamedByBytes(const QString &folder, const QByteArray &name, cons
 QString makeFolderNamedByBytes(const QString &folder, const QByteArray &name);
 // The bytes of such a file; empty when it cannot be read.
 QByteArray readFileNamedByBytes(const QString &folder, const QByteArray &name);
+// Removes what a folder holds by the system's bytes of each name, so names
+// that the toolkit cannot spell go too (it leaves them, and their folder, behind).
+void removeContentsByBytes(const QString &folder);
 
 // What stands at the path itself, links not followed: "file", "folder",
 // "named pipe", "socket", "link", "device" or "nothing".

@@ -1,11 +1,17 @@
 #include "support/temp_files.h"
 
+#include "support/special_files.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace corvane::test {
 
 TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
+
+// Some tests leave names that are not valid UTF-8, which the toolkit's own
+// removal cannot reach.
+TempFolder::~TempFolder() { removeContentsByBytes(dir_.path()); }
 
 QString TempFolder::path() const { return dir_.path() + QLatin1Char('/'); }
 
