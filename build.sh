@@ -2,7 +2,8 @@
 # Set up, build and run Corvane on Debian.
 #   bash build.sh run    install what is missing, build in Release, start the program
 #   bash build.sh test   install what is missing, build, run every test through CTest
-#   bash build.sh package  install what is missing, build in Release, make the Debian package
+#   bash build.sh package  install what is missing, build in Release, make the Debian package and check it
+#                          with lintian, appstreamcli and desktop-file-validate
 #   bash build.sh fuzz   install what is missing (clang too), build the fuzz targets, run each a short while
 #   bash build.sh windows  install what is missing, cross-build for 64-bit Windows with mingw-w64 (Qt and
 #                        QScintilla are built once into a cache), run the tests under wine, make the zip
@@ -12,16 +13,18 @@ cd "$(dirname "$0")"
 
 command="${1:-}"
 build_dir="${CORVANE_BUILD_DIR:-build}"
+# dpkg-dev gives Debian's hardening flags (dpkg-buildflags) to every build and,
+# with file, finds the package's library dependencies (dpkg-shlibdeps).
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libqscintilla2-qt6-dev libgl-dev libgtest-dev libgmock-dev
-          desktop-file-utils)
+          desktop-file-utils dpkg-dev file)
 
 say() { printf 'corvane: %s\n' "$*"; }
 die() { say "$*" >&2; exit 1; }
 
 case "$command" in
-  run|test) ;;
-  # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
-  package) packages+=(dpkg-dev file) ;;
+  run) ;;
+  # The package is checked as Debian checks packages, by the tests too.
+  test|package) packages+=(lintian appstream) ;;
   # clang with its runtime libraries (libFuzzer, AddressSanitizer).
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   # The cross compilers, wine to run the tests, dpkg-dev for apt-get source,
@@ -78,8 +81,8 @@ fi
 
 if [ "$command" = package ]; then
   build Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
-  cd "$build_dir"
-  cpack -G DEB || die "making the package failed (see the messages above)"
+  (cd "$build_dir" && cpack -G DEB) || die "making the package failed (see the messages above)"
+  bash desktop/check-package.sh "$build_dir"/corvane_*.deb || die "the package does not pass Debian's checks"
   exit 0
 fi
 

@@ -3,18 +3,15 @@
 #include "app/Unit1.h"
 
 #include "app/pagehints.h"
-#include "app/windowsizing.h"
 #include "platform/guarded.h"
 #include "platform/pixelprogressbar.h"
 #include "platform/widgetfactory.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
@@ -22,7 +19,7 @@
 #include <QVBoxLayout>
 
 TForm1::TForm1(corvane::DialogService &dialogs, QWidget *parent)
-    : QMainWindow(parent), dialogs_(dialogs)
+    : QMainWindow(parent), dropped_(dialogs), dialogs_(dropped_)
 {
     setObjectName(QStringLiteral("Form1"));
     setAcceptDrops(true);
@@ -34,13 +31,18 @@ TForm1::TForm1(corvane::DialogService &dialogs, QWidget *parent)
     buildJoinAnyPage();
     buildManualJoinPage();
     FormCreate();
+    setUpKeyboard();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::guarded(const std::function<void()> &handler)
 {
+    // Once asked to close during a run, the window takes no new command.
+    if (closeRequestedDuringRun_)
+        return;
     corvane::runGuarded(dialogs_, handler);
+    closeIfRequestedDuringRun();
 }
 
 void TForm1::buildShell()
@@ -131,15 +133,7 @@ void TForm1::buildMenu()
 void TForm1::FormCreate()
 {
     setWindowTitle(QStringLiteral("Maltrove Corvane Pro"));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const corvane::WindowPlacement placement =
-            corvane::initialPlacement(screen->size(), screen->availableGeometry());
-        resize(placement.outerSize);
-        if (placement.topLeft)
-            move(*placement.topLeft);
-    } else {
-        resize(924, 600);
-    }
+    sizeWindow();
     SplitStarted = false;
     createTextViews();
     setExitGuard([this] { return manualSplitExitGuard(); });

@@ -4,9 +4,11 @@
 // defined in the folder of their subsystem (split/, join/, text/, help/) and
 // stay thin glue over logic that is tested on its own.
 #include "app/droppedfiles.h"
+#include "app/representablenames.h"
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
+#include "platform/slicedcopy.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -31,7 +33,7 @@ namespace corvane {
 class PixelProgressBar;
 class LargeTextView;
 class EditorView;
-class TextDocument;
+class EditorText;
 } // namespace corvane
 
 class TForm3;
@@ -56,6 +58,21 @@ public:
     private:
         TForm1 &form_;
     };
+    // A request to close the window while a split or join runs is held until
+    // the run is over: a split stops at its next part boundary as on Cancel,
+    // a join runs to its end; then the window closes and the program ends.
+    // Meanwhile the window starts no new command.
+    bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
+    // Lets the windows repaint and answer the desktop during a copy, without
+    // taking user input.
+    void keepAliveDuringRun();
+    // Processes all pending events between two units of a run, user input
+    // held back by the keep-alives included.
+    void processEventsDuringRun();
+    // How the engines copy in slices (tests make the slices small).
+    const corvane::CopyPacing &copyPacing() const { return copyPacing_; }
+    void setCopyPacing(const corvane::CopyPacing &pacing) { copyPacing_ = pacing; }
+
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }
     void setBusyDialog(TForm5 *form) { Form5 = form; }
@@ -269,10 +286,11 @@ public:
     QWidget *Panel8 = nullptr;
     QPushButton *BitBtn29 = nullptr;
     corvane::EditorView *SynEdit3 = nullptr;
-    corvane::TextDocument *SynEdit4 = nullptr;
+    corvane::EditorText *SynEdit4 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -282,20 +300,36 @@ protected:
     void on(Sender *sender, Signal signal, Handler handler);
     // Runs a handler behind the failure-report boundary.
     void guarded(const std::function<void()> &handler);
+    // Tab and Shift+Tab in the order the pages show (app/form1_keyboard.cpp).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildShell();
     void buildMenu();
+    // The first size of the window, frame included (app/form1_sizing.cpp).
+    void sizeWindow();
+    // Shortcuts and the order of the focus through each page
+    // (app/form1_keyboard.cpp).
+    void setUpKeyboard();
     void selectPage(int index);
+
+    // Closes the window once the run that held a close request is over.
+    void closeIfRequestedDuringRun();
 
     // Drops are taken while no split or join runs and the window is enabled.
     bool acceptsDrop(const QMimeData *data) const;
     // Files dropped on the current page: what its open command does with them.
     void dropFiles(const QStringList &files);
 
-    corvane::DroppedFilesDialogs dialogs_;
+    // Dialogs answer with dropped files first; every answer's names are then
+    // checked before a page sees them.
+    corvane::DroppedFilesDialogs dropped_;
+    corvane::RepresentableNamesDialogs dialogs_;
     int runsInProgress_ = 0;
+    bool closeRequestedDuringRun_ = false;
+    corvane::CopyPacing copyPacing_;
     bool shownOnce_ = false;
+    QList<QWidget *> tabStops_;
     std::function<bool()> exitGuard_;
 };
 

@@ -7,7 +7,7 @@ namespace corvane {
 bool DroppedFilesDialogs::execute(FileDialog &dialog)
 {
     if (offered_.isEmpty())
-        return inner_.execute(dialog);
+        return inner().execute(dialog);
     dialog.files = dialog.allowMultiSelect ? offered_ : offered_.mid(0, 1);
     dialog.fileName = offered_.first();
     offered_.clear();

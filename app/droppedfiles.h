@@ -10,26 +10,17 @@
 
 namespace corvane {
 
-class DroppedFilesDialogs : public DialogService {
+class DroppedFilesDialogs : public ForwardingDialogs {
 public:
-    explicit DroppedFilesDialogs(DialogService &inner) : inner_(inner) {}
+    using ForwardingDialogs::ForwardingDialogs;
 
     // The next file dialog returns these files instead of asking.
     void offer(const QStringList &files) { offered_ = files; }
     void withdraw() { offered_.clear(); }
 
-    Answer message(MessageForm form, const QString &text) override { return inner_.message(form, text); }
-    void failureReport(const QString &errorText) override { inner_.failureReport(errorText); }
     bool execute(FileDialog &dialog) override;
-    std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override
-    {
-        return inner_.chooseFolder(title, initialFolder);
-    }
-    void openFolder(const QString &folder) override { inner_.openFolder(folder); }
-    int execModal(QObject &window) override { return inner_.execModal(window); }
 
 private:
-    DialogService &inner_;
     QStringList offered_;
 };
 

@@ -45,11 +45,11 @@ void TForm1::dropFiles(const QStringList &files)
     if (files.isEmpty())
         return;
     const auto offered = [this](const QStringList &chosen, void (TForm1::*command)()) {
-        dialogs_.offer(chosen);
+        dropped_.offer(chosen);
         struct Withdraw {
             corvane::DroppedFilesDialogs &d;
             ~Withdraw() { d.withdraw(); }
-        } withdraw{dialogs_};
+        } withdraw{dropped_};
         (this->*command)();
     };
     switch (PageControl1->currentIndex()) {

@@ -2,22 +2,17 @@
 // window and the busy dialog, in that order; then the event loop until the
 // main window closes.
 #include "app/Unit1.h"
+#include "app/applicationidentity.h"
 #include "help/Unit3.h"
 #include "platform/qtdialogservice.h"
-#include "platform/widgetfactory.h"
 #include "split/Unit5.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
-    QApplication::setDesktopFileName(QStringLiteral("corvane"));
-    // Every window carries the program's icon, installed or not.
-    QApplication::setWindowIcon(corvane::ui::applicationIcon());
+    corvane::setUpApplicationIdentity();
 
     corvane::QtDialogService dialogs;
     TForm1 form1(dialogs);

@@ -1,12 +1,17 @@
 // Joins parts with the concatenation engine and with `cat`, checks that both
-// targets hold the same bytes, and prints both times; the last line is the
+// targets hold the same bytes, and prints both times and the longest time the
+// engine went without processing events during a run; the last line is the
 // ratio engine/cat.
 //
 //   bench_join [parts=10] [MiB per part=100] [folder=system temp] [rounds=3]
 //
 // The parts and both targets live in one temporary folder, so everything is
 // on the same file system. Each timed run starts after `sync`, with the old
-// target removed; the best of the rounds counts.
+// target removed; the best of the rounds counts, the medians are printed too.
+// With BENCH_WHOLE_UNITS=1 the engine copies each source in one call (see
+// benchpacing.h).
+#include "benchpacing.h"
+#include "eventgaps.h"
 #include "join/joinengine.h"
 #include "platform/progress.h"
 #include "platform/error.h"
@@ -21,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -36,14 +42,18 @@ public:
 
 class HeadlessHost : public corvane::JoinHost {
 public:
+    explicit HeadlessHost(EventGaps &gaps) : gaps_(gaps) {}
     corvane::DialogService &dialogs() override { return dialogs_; }
     void setControlsEnabled(bool) override {}
-    void refreshWindow() override { QCoreApplication::processEvents(); }
+    void refreshWindow() override { gaps_.processEvents(); }
+    void keepAlive() override { gaps_.processEvents(QEventLoop::ExcludeUserInputEvents); }
+    corvane::CopyPacing copyPacing() override { return benchPacing(); }
     void lockWindowUpdates() override {}
     void unlockWindowUpdates() override {}
 
 private:
     YesDialogs dialogs_;
+    EventGaps &gaps_;
 };
 
 int argOr(const QStringList &args, int index, int fallback)
@@ -88,16 +98,25 @@ bool sameBytes(const QString &a, const QString &b)
 
 void syncDisks() { QProcess::execute(QStringLiteral("sync"), {}); }
 
-double timeEngine(const QStringList &parts, const QString &target)
+double timeEngine(const QStringList &parts, const QString &target, EventGaps &gaps)
 {
     QFile::remove(target);
     syncDisks();
-    HeadlessHost host;
+    HeadlessHost host(gaps);
     corvane::DetachedProgress bar(694);
     QElapsedTimer clock;
     clock.start();
+    gaps.startRun();
     corvane::joinFiles(parts, target, bar, host, corvane::JoinPage::JoinAny);
+    gaps.endRun();
     return clock.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double timeCat(const QStringList &parts, const QString &target)
@@ -145,22 +164,32 @@ int main(int argc, char **argv)
     const QString catTarget = dir.filePath(QStringLiteral("cat.bin"));
     double bestEngine = std::numeric_limits<double>::max();
     double bestCat = std::numeric_limits<double>::max();
+    std::vector<double> engineTimes, catTimes, longestGaps;
     try {
         for (int round = 1; round <= rounds; ++round) {
             // Alternate which goes first, so neither always meets the other's writeback.
             const bool engineFirst = round % 2 == 1;
             double engine = 0, cat = 0;
+            EventGaps gaps;
             if (engineFirst)
-                engine = timeEngine(parts, engineTarget);
+                engine = timeEngine(parts, engineTarget, gaps);
             cat = timeCat(parts, catTarget);
             if (!engineFirst)
-                engine = timeEngine(parts, engineTarget);
+                engine = timeEngine(parts, engineTarget, gaps);
             if (cat < 0) {
                 out << "cat failed" << Qt::endl;
                 return 2;
             }
-            out << QStringLiteral("round %1: engine %2 s, cat %3 s").arg(round).arg(engine, 0, 'f', 3).arg(cat, 0, 'f', 3)
+            out << QStringLiteral("round %1: engine %2 s, cat %3 s, longest gap between event processing %4 ms (%5 calls)")
+                       .arg(round)
+                       .arg(engine, 0, 'f', 3)
+                       .arg(cat, 0, 'f', 3)
+                       .arg(gaps.longestMilliseconds(), 0, 'f', 1)
+                       .arg(gaps.calls())
                 << Qt::endl;
+            engineTimes.push_back(engine);
+            catTimes.push_back(cat);
+            longestGaps.push_back(gaps.longestMilliseconds());
             bestEngine = std::min(bestEngine, engine);
             bestCat = std::min(bestCat, cat);
         }
@@ -171,6 +200,15 @@ int main(int argc, char **argv)
 
     const bool same = sameBytes(engineTarget, catTarget);
     out << "identical bytes: " << (same ? "yes" : "NO") << Qt::endl;
+    out << QStringLiteral("longest gap between event processing while copying: median %1 ms, worst %2 ms")
+               .arg(median(longestGaps), 0, 'f', 1)
+               .arg(*std::max_element(longestGaps.begin(), longestGaps.end()), 0, 'f', 1)
+        << Qt::endl;
+    out << QStringLiteral("medians: engine %1 s, cat %2 s, ratio engine/cat %3")
+               .arg(median(engineTimes), 0, 'f', 3)
+               .arg(median(catTimes), 0, 'f', 3)
+               .arg(median(engineTimes) / median(catTimes), 0, 'f', 3)
+        << Qt::endl;
     out << QStringLiteral("engine best: %1 s").arg(bestEngine, 0, 'f', 3) << Qt::endl;
     out << QStringLiteral("cat best: %1 s").arg(bestCat, 0, 'f', 3) << Qt::endl;
     out << QStringLiteral("ratio engine/cat: %1").arg(bestEngine / bestCat, 0, 'f', 3) << Qt::endl;

@@ -1,6 +1,7 @@
 // Splits a generated source into 100 MiB parts with the split engine and with
 // coreutils `split -b 100M`, checks that both give the same bytes, and prints
-// both times and their ratio (engine / coreutils) as the last line.
+// both times and their ratio (engine / coreutils) as the last line, after the
+// longest time the engine went without processing events during a run.
 //
 //   bench_split [size [rounds]]   size in bytes or with K, M or G (1024-based);
 //                                 default 1G, 3 rounds
@@ -8,7 +9,11 @@
 // The source goes into a temporary folder under TMPDIR. One untimed run of
 // each side comes first; the timed rounds then alternate which side goes
 // first, with `sync` before every timed run so that neither pays for the
-// other's pending writes. The times printed are the medians.
+// other's pending writes. The times printed are the medians. With
+// BENCH_WHOLE_UNITS=1 the engine copies each part in one call (see
+// benchpacing.h).
+#include "benchpacing.h"
+#include "eventgaps.h"
 #include "platform/progress.h"
 #include "split/partnaming.h"
 #include "split/splitengine.h"
@@ -74,8 +79,8 @@ void writeSource(const QString &path, int64_t size)
 // The engine's window, without a window.
 class HeadlessHost : public corvane::SplitHost {
 public:
-    HeadlessHost(const QString &source, const QString &outputFolder)
-        : naming_{source, corvane::path::extractFilePath(source), outputFolder} {}
+    HeadlessHost(const QString &source, const QString &outputFolder, EventGaps &gaps)
+        : naming_{source, corvane::path::extractFilePath(source), outputFolder}, gaps_(gaps) {}
     QStringList parts;
 
     corvane::PixelProgress &progressBar() override { return bar_; }
@@ -85,12 +90,15 @@ public:
     void showBusyDialog() override {}
     void closeBusyDialog() override {}
     void setMainWindowEnabled(bool) override {}
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void processEvents() override { gaps_.processEvents(); }
+    void keepAlive() override { gaps_.processEvents(QEventLoop::ExcludeUserInputEvents); }
+    corvane::CopyPacing copyPacing() override { return benchPacing(); }
     bool abortRequested() override { return false; }
     void plainMessage(const QString &text) override { fail(text); }
 
 private:
     corvane::PartNaming naming_;
+    EventGaps &gaps_;
     corvane::DetachedProgress bar_{600};
 };
 
@@ -162,14 +170,22 @@ int main(int argc, char *argv[])
     std::printf("source: %lld bytes in %s; parts of %lld bytes\n", static_cast<long long>(*size),
                 qPrintable(temp.path()), static_cast<long long>(kPartSize));
 
+    std::vector<double> longestGaps;
+    int eventCalls = 0;
     auto engineRun = [&] {
         emptyFolder(engineFolder);
         run(syncProgram, {});
-        HeadlessHost host(source, engineFolder);
+        EventGaps gaps;
+        HeadlessHost host(source, engineFolder, gaps);
         QElapsedTimer clock;
         clock.start();
+        gaps.startRun();
         corvane::splitFile(source, kPartSize, host);
-        return clock.nsecsElapsed() / 1e9;
+        gaps.endRun();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        longestGaps.push_back(gaps.longestMilliseconds());
+        eventCalls = gaps.calls();
+        return seconds;
     };
     auto coreutilsRun = [&] {
         emptyFolder(coreutilsFolder);
@@ -182,6 +198,7 @@ int main(int argc, char *argv[])
 
     engineRun();
     coreutilsRun();
+    longestGaps.clear();
     std::vector<double> engineTimes, coreutilsTimes;
     for (int round = 1; round <= rounds; ++round) {
         const bool engineFirst = round % 2 == 1;
@@ -192,8 +209,9 @@ int main(int argc, char *argv[])
             coreutils = coreutilsRun(), engine = engineRun();
         engineTimes.push_back(engine);
         coreutilsTimes.push_back(coreutils);
-        std::printf("round %d (%s first): engine %.3f s, coreutils %.3f s\n", round,
-                    engineFirst ? "engine" : "coreutils", engine, coreutils);
+        std::printf("round %d (%s first): engine %.3f s, coreutils %.3f s, longest gap between event "
+                    "processing %.1f ms (%d calls)\n",
+                    round, engineFirst ? "engine" : "coreutils", engine, coreutils, longestGaps.back(), eventCalls);
     }
 
     // Same parts in the same order; the engine adds an empty last part when
@@ -212,6 +230,8 @@ int main(int argc, char *argv[])
             fail("parts differ: " + engineParts[i] + " and " + coreutilsParts[i]);
     std::printf("identical bytes: %lld parts checked\n", static_cast<long long>(engineParts.size()));
 
+    std::printf("longest gap between event processing while copying: median %.1f ms, worst %.1f ms (of %d runs)\n",
+                median(longestGaps), *std::max_element(longestGaps.begin(), longestGaps.end()), rounds);
     const double engine = median(engineTimes), coreutils = median(coreutilsTimes);
     std::printf("engine %.3f s, coreutils split -b 100M %.3f s (medians of %d), ratio engine/coreutils %.2f\n",
                 engine, coreutils, rounds, engine / coreutils);

@@ -1,19 +1,26 @@
-// Loading a large text file into the manual split view's model, against
-// `wc -l` on the same file as the floor.
+// Opening large text files in the manual split view's model, against `wc -l`
+// on the same file as the floor, and the model's answers on long lines.
 //
 //   bench_textload [size in bytes, default 1 GiB] [folder, default the temp folder]
 //
-// Writes a file of lines of varied length with CR LF breaks, then times
-// `wc -l` (best of three, file in the page cache), one load (read, line index,
-// decoding of the first and last lines), one selection update on the last
-// line and at many random lines, and one cut at the middle; prints the peak
-// memory and, last, the ratio load / wc -l in wall-clock and in CPU time (the
-// second is steadier on a busy machine). Goals: ratio <= 3, peak memory
-// <= 1.2 x the file size, a selection update and a cut under 1 ms.
+// Three files: lines of 0 to 160 characters with CR LF (the given size), one
+// line of words (half the size: 500 MiB by default) and lines of 1 MiB (the
+// given size); the long-line files are UTF-8 with a few accented letters and
+// tabs. For each: `wc -l` and the load (read, line index with the UTF-8 check,
+// decoding of the first and last lines), each the median of three runs with
+// the file in the page cache, and their ratio in wall-clock and in CPU time
+// (the second is steadier on a busy machine). Then, on the file of short
+// lines, selection updates at 1000 random lines; on the long lines, the first
+// and a later question for a line's length, the byte offset of a column far
+// into the line and units there, a selection to the line's end and a cut.
+// Last the peak memory. Goals: the 1 GiB file of short lines loads in at most
+// 2 x wc -l; every question, the first on a long line included, well under a
+// millisecond.
+#include "bench_text_files.h"
 #include "text/largetext.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -21,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 #include <sys/resource.h>
@@ -42,66 +50,103 @@ double cpuSeconds(int who)
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Peak resident memory of this process in bytes.
-int64_t peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// Lines of 0 to 160 characters of words and blanks, CR LF after each.
-QByteArray writeTestFile(const QString &path, int64_t size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot create %s", qPrintable(path));
-    std::mt19937_64 random(42);
-    QByteArray buffer;
-    QByteArray firstLine;
-    int64_t written = 0;
-    while (written < size) {
-        buffer.clear();
-        while (buffer.size() < (1 << 20)) {
-            const int length = int(random() % 161);
-            const qsizetype lineStart = buffer.size();
-            for (int i = 0; i < length; ++i)
-                buffer.append(random() % 7 == 0 ? ' ' : char('a' + random() % 26));
-            if (firstLine.isNull())
-                firstLine = buffer.mid(lineStart);
-            buffer.append("\r\n");
-        }
-        const int64_t take = std::min<int64_t>(buffer.size(), size - written);
-        file.write(buffer.constData(), take);
-        written += take;
-    }
-    return firstLine;
-}
-
 struct Timing {
-    double wall = 1e9;
-    double cpu = 1e9;
+    double wall = 0;
+    double cpu = 0;
 };
+
+// The median of three runs, wall-clock and CPU each.
+Timing medianOfThree(const std::function<Timing()> &run)
+{
+    std::vector<double> walls, cpus;
+    for (int i = 0; i < 3; ++i) {
+        const Timing t = run();
+        walls.push_back(t.wall);
+        cpus.push_back(t.cpu);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[1], cpus[1]};
+}
 
 Timing timeWcL(const QString &path)
 {
-    Timing best;
-    for (int run = 0; run < 3; ++run) {
+    return medianOfThree([&] {
         QProcess wc;
         const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
         const auto start = Clock::now();
         wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), path});
         wc.waitForFinished(-1);
-        best.wall = std::min(best.wall, secondsSince(start));
-        best.cpu = std::min(best.cpu, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore);
-        if (run == 0)
-            std::printf("wc -l says:               %s", wc.readAllStandardOutput().constData());
+        return Timing{secondsSince(start), cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+    });
+}
+
+Timing timeLoad(const QString &path, corvane::LargeText &text)
+{
+    return medianOfThree([&] {
+        text.clear();
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+        const auto start = Clock::now();
+        text.loadFromFile(path);
+        const QString first = text.lineText(1, 200);
+        const QString last = text.lineText(text.lineCount(), 200);
+        return Timing{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore};
+    });
+}
+
+// Microseconds one call takes.
+double microseconds(const std::function<void()> &call)
+{
+    const auto start = Clock::now();
+    call();
+    return secondsSince(start) * 1e6;
+}
+
+void questionsOnLongLines(corvane::LargeText &text)
+{
+    // The last line with text (a final break leaves an empty one).
+    int64_t last = text.lineCount();
+    if (last > 1 && text.lineLengthUpTo(last, 1) == 0)
+        --last;
+    volatile int64_t sink = 0;
+    const double lengthFirst = microseconds([&] { sink = text.lineLength(last); });
+    const double lengthAgain = microseconds([&] { sink = text.lineLength(last); });
+    const int64_t length = text.lineLength(last);
+    const corvane::TextPosition deep{length - length / 3, last};
+    const double offsetDeep = microseconds([&] { sink = text.byteOffset(deep); });
+    const double unitsDeep = microseconds([&] { sink = text.lineUnits(last, deep.column - 1, 200).size(); });
+    const double selectionEnd = microseconds([&] { sink = text.bytesBefore({length + 1, last}); });
+    const double cut = microseconds([&] { text.cutBefore(deep); });
+    const double lengthAfterCut = microseconds([&] { sink = text.lineLength(1); });
+    std::printf("  last line with text: %lld units; its length %.1f us the first time, %.1f us again\n",
+                (long long)length, lengthFirst, lengthAgain);
+    std::printf("  a column 2/3 into it: byte offset %.1f us, 200 units there %.1f us; selection to its end %.1f us\n",
+                offsetDeep, unitsDeep, selectionEnd);
+    std::printf("  cut there %.1f us, then the length of what is left of the line %.1f us\n", cut, lengthAfterCut);
+    (void)sink;
+}
+
+// A selection update (the caret's line clamped, then the bytes before it) at
+// random lines: the first touches the line's page of the file for the first
+// time, the second finds it in.
+void selectionUpdatesAtRandomLines(const corvane::LargeText &text)
+{
+    std::mt19937_64 random(7);
+    std::vector<double> cold, warm;
+    volatile int64_t sink = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int64_t line = 1 + int64_t(random() % uint64_t(text.lineCount()));
+        for (std::vector<double> *times : {&cold, &warm})
+            times->push_back(microseconds([&] {
+                sink = text.bytesBefore({text.lineLengthUpTo(line, 40) + 1, line});
+            }));
     }
-    return best;
+    std::sort(cold.begin(), cold.end());
+    std::sort(warm.begin(), warm.end());
+    std::printf("  selection update at 1000 random lines: median %.1f us, worst %.1f us at first touch; "
+                "median %.1f us, worst %.1f us again\n",
+                cold[500], cold.back(), warm[500], warm.back());
+    (void)sink;
 }
 
 } // namespace
@@ -111,78 +156,51 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int64_t size = argc > 1 ? QByteArray(argv[1]).toLongLong() : (int64_t(1) << 30);
     const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
-    if (QStorageInfo(base).bytesAvailable() < size + (int64_t(1) << 30)) {
-        std::fprintf(stderr, "not enough room in %s for %lld bytes\n", qPrintable(base), (long long)size);
+    if (QStorageInfo(base).bytesAvailable() < size * 5 / 2 + (int64_t(1) << 30)) {
+        std::fprintf(stderr, "not enough room in %s for %lld bytes\n", qPrintable(base), (long long)(size * 5 / 2));
         return 1;
     }
     QTemporaryDir dir(base + QStringLiteral("/bench_textload-XXXXXX"));
-    const QString path = dir.filePath(QStringLiteral("big.txt"));
-
-    auto start = Clock::now();
-    const QByteArray firstLine = writeTestFile(path, size);
-    std::printf("file:                     %s, %lld bytes, written in %.2f s\n", qPrintable(path), (long long)size,
-                secondsSince(start));
-
-    const Timing wc = timeWcL(path);
-    std::printf("wc -l (best of 3):        %.3f s wall, %.3f s CPU\n", wc.wall, wc.cpu);
-
-    corvane::LargeText text;
-    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
-    start = Clock::now();
-    text.loadFromFile(path);
-    const int64_t lines = text.lineCount();
-    const QString first = text.lineText(1);
-    const QString last = text.lineText(lines);
-    const double loadSeconds = secondsSince(start);
-    const double loadCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
-    if (first != QString::fromLatin1(firstLine))
-        std::printf("DECODING CHECK FAILED: first line differs\n");
-    std::printf("load (read, index, decode first/last line): %.3f s wall, %.3f s CPU, %lld lines\n", loadSeconds,
-                loadCpu, (long long)lines);
-    std::printf("model:                    %.1f MiB line index; the file's bytes mapped from the file cache\n",
-                (text.memoryUsed() - text.fileSize()) / 1048576.0);
-
-    std::printf("peak memory after load:   %.1f MiB (pages of the file cache touched later count too)\n",
-                peakResidentBytes() / 1048576.0);
-    // One selection update on the last line: the caret moved back to the
-    // line's end, then the bytes before it.
-    start = Clock::now();
-    const corvane::TextPosition caret{text.lineLength(lines) + 1, lines};
-    const int64_t selected = text.bytesBefore(caret);
-    const double updateSeconds = secondsSince(start);
-    std::printf("selection update, last line: %.1f us (%lld bytes selected, file size %lld)\n",
-                updateSeconds * 1e6, (long long)selected, (long long)text.fileSize());
-
-    // At random lines: the first update touches the line's page of the file
-    // for the first time; a line the view has drawn is already in, as the
-    // second update at the same line shows.
-    std::mt19937_64 random(7);
-    std::vector<double> cold, warm;
-    for (int i = 0; i < 1000; ++i) {
-        const int64_t line = 1 + int64_t(random() % uint64_t(lines));
-        for (std::vector<double> *times : {&cold, &warm}) {
-            const auto t = Clock::now();
-            const corvane::TextPosition p{text.lineLength(line) + 1, line};
-            volatile int64_t offset = text.bytesBefore(p);
-            (void)offset;
-            times->push_back(secondsSince(t) * 1e6);
-        }
+    const struct {
+        const char *what;
+        QString name;
+        int64_t size;
+        QByteArray block;
+        int64_t lineLength;
+        bool longLines;
+    } files[] = {
+        {"lines of 0 to 160 characters", QStringLiteral("lines.txt"), size, corvane::bench::variedLinesBlock(), 0,
+         false},
+        {"one line", QStringLiteral("oneline.txt"), size / 2, corvane::bench::wordsBlock(), 0, true},
+        {"lines of 1 MiB", QStringLiteral("mblines.txt"), size, corvane::bench::wordsBlock(), int64_t(1) << 20,
+         true},
+    };
+    for (const auto &f : files) {
+        const QString path = dir.filePath(f.name);
+        auto start = Clock::now();
+        corvane::bench::writeRepeated(path, f.size, f.block, f.lineLength);
+        std::printf("\n%s: %s, %lld bytes, written in %.1f s\n", f.what, qPrintable(path), (long long)f.size,
+                    secondsSince(start));
+        const Timing wc = timeWcL(path);
+        corvane::LargeText text;
+        const Timing load = timeLoad(path, text);
+        std::printf("  wc -l:  %.3f s wall, %.3f s CPU (median of 3)\n", wc.wall, wc.cpu);
+        std::printf("  load:   %.3f s wall, %.3f s CPU (median of 3), %lld lines, %s, line index %.1f MiB\n",
+                    load.wall, load.cpu, (long long)text.lineCount(),
+                    text.codePage() == corvane::AnsiCodePage::Utf8 ? "UTF-8" : "Windows-1252",
+                    (text.memoryUsed() - text.fileSize()) / 1048576.0);
+        std::printf("  ratio load / wc -l: %.2f wall, %.2f CPU\n", load.wall / wc.wall, load.cpu / wc.cpu);
+        if (f.longLines)
+            questionsOnLongLines(text);
+        else
+            selectionUpdatesAtRandomLines(text);
+        // Pages of the file touched count too (the system maps them in
+        // groups around each line read).
+        std::printf("  peak memory so far: %.1f MiB\n", corvane::bench::peakResidentBytes() / 1048576.0);
+        text.clear();
+        QFile::remove(path);
     }
-    for (std::vector<double> *times : {&cold, &warm})
-        std::sort(times->begin(), times->end());
-    std::printf("selection update, 1000 random lines: median %.1f us, worst %.1f us at first touch; "
-                "median %.1f us, worst %.1f us again\n",
-                cold[500], cold.back(), warm[500], warm.back());
-
-    start = Clock::now();
-    const corvane::TextPosition middle{1 + text.lineLength(lines / 2) / 2, lines / 2};
-    text.cutBefore(middle);
-    const double cutSeconds = secondsSince(start);
-    std::printf("cut at the middle:        %.1f us (start now at byte %lld, %lld lines left)\n", cutSeconds * 1e6,
-                (long long)text.startOffset(), (long long)text.lineCount());
-
-    const int64_t peak = peakResidentBytes();
-    std::printf("peak memory:              %.1f MiB = %.3f x file size\n", peak / 1048576.0, double(peak) / size);
-    std::printf("ratio load / wc -l:       %.2f wall, %.2f CPU\n", loadSeconds / wc.wall, loadCpu / wc.cpu);
+    const int64_t peak = corvane::bench::peakResidentBytes();
+    std::printf("\npeak memory: %.1f MiB = %.3f x the largest file\n", peak / 1048576.0, double(peak) / size);
     return 0;
 }

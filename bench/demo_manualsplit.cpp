@@ -3,6 +3,7 @@
 // virtual display, with a screenshot). Quits after the given seconds.
 //
 //   demo_manualsplit <text file> [seconds, default 10] [wrap]
+#include "answering_dialogs.h"
 #include "app/Unit1.h"
 #include "text/largetextview.h"
 
@@ -13,34 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-// Answers the open dialog with the file named on the command line.
-class DemoDialogs : public corvane::DialogService {
-public:
-    explicit DemoDialogs(QString file) : file_(std::move(file)) {}
-    corvane::Answer message(corvane::MessageForm, const QString &text) override
-    {
-        qInfo("message: %s", qPrintable(text));
-        return corvane::Answer::No;
-    }
-    void failureReport(const QString &text) override { qWarning("failure: %s", qPrintable(text)); }
-    bool execute(corvane::FileDialog &dialog) override
-    {
-        dialog.fileName = file_;
-        dialog.files = QStringList{file_};
-        return true;
-    }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    void openFolder(const QString &) override {}
-    int execModal(QObject &) override { return 0; }
-
-private:
-    QString file_;
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -48,7 +21,7 @@ int main(int argc, char **argv)
         qWarning("usage: demo_manualsplit <text file> [seconds]");
         return 1;
     }
-    DemoDialogs dialogs(QString::fromLocal8Bit(argv[1]));
+    corvane::bench::AnsweringDialogs dialogs(QString::fromLocal8Bit(argv[1]));
     TForm1 form(dialogs);
     form.show();
     form.ManualSplitPoints1Click();

@@ -13,7 +13,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Corvane developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Corvane developers <developers@corvane.example.org>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://corvane.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the program links (Qt, QScintilla, the C++ runtime) are

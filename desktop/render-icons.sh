@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The application icon in the sizes of the hicolor theme.
-for n in 16 24 32 48 64 128 256; do
+# The application icon in the larger sizes of the hicolor theme; 16 and 24
+# pixels are drawn by hand, pixel by pixel (pixelart/render.py).
+for n in 32 48 64 128 256; do
   mkdir -p "hicolor/${n}x${n}/apps"
   rsvg-convert -w "$n" -h "$n" corvane.svg -o "hicolor/${n}x${n}/apps/corvane.png"
 done

@@ -6,6 +6,8 @@
 #include "join/joinchecks.h"
 #include "join/joinpageglue.h"
 #include "join/mergediscovery.h"
+#include "join/splitsetfit.h"
+#include "platform/filenames.h"
 #include "platform/pixelprogressbar.h"
 #include "platform/widgetfactory.h"
 
@@ -33,14 +35,13 @@ void TForm1::buildAutoMergePage()
     Label8 = ui::label(Panel12, QStringLiteral("Label8"),
                        QStringLiteral("Select the First Part File (the starting part, labelled as \"_part_1\""));
     Edit4 = ui::lineEdit(Panel12, QStringLiteral("Edit4"), QStringLiteral("First part file"), true);
-    Edit4->setFixedWidth(582);
     Label8->setBuddy(Edit4);
     BitBtn26 = ui::button(Panel12, QStringLiteral("BitBtn26"), QStringLiteral("Open File"),
                           QStringLiteral("document-open"));
     auto *firstPartRow = new QHBoxLayout;
-    firstPartRow->addWidget(Edit4);
+    // The path boxes take the window's width, so long paths show whole.
+    firstPartRow->addWidget(Edit4, 1);
     firstPartRow->addWidget(BitBtn26);
-    firstPartRow->addStretch(1);
     Label11 = ui::label(Panel12, QStringLiteral("Label11"), QStringLiteral("All parts:"));
     top->addWidget(Label9);
     top->addWidget(Label10);
@@ -58,14 +59,12 @@ void TForm1::buildAutoMergePage()
     bottom->setContentsMargins(0, 0, 0, 0);
     Label12 = ui::label(Panel13, QStringLiteral("Label12"), QStringLiteral("Output (merged) file name:"));
     Edit5 = ui::lineEdit(Panel13, QStringLiteral("Edit5"), QStringLiteral("Output (merged) file name:"), true);
-    Edit5->setFixedWidth(582);
     Label12->setBuddy(Edit5);
     BitBtn27 = ui::button(Panel13, QStringLiteral("BitBtn27"), QStringLiteral("Join Files"),
                           QStringLiteral("document-save"));
     auto *outputRow = new QHBoxLayout;
-    outputRow->addWidget(Edit5);
+    outputRow->addWidget(Edit5, 1);
     outputRow->addWidget(BitBtn27);
-    outputRow->addStretch(1);
     bottom->addWidget(Label12);
     bottom->addLayout(outputRow);
     bottom->addStretch(1);
@@ -110,6 +109,8 @@ void TForm1::BitBtn26Click()
                                        "Please, select the first part file!"));
         return;
     }
+    // A named pipe, a device or a file a running join writes is no part.
+    corvane::refuseIfNotReadable(firstPart);
     Edit4->setText(firstPart);
     LoadFiles();
 }
@@ -119,7 +120,23 @@ void TForm1::LoadFiles()
     const QString firstPart = OpenDialog4.fileName;
     if (firstPart.isEmpty())
         return;
-    const corvane::MergeSet set = corvane::discoverMergeSet(firstPart, corvane::fileExists);
+    // Only regular files count as parts. A candidate whose name does not
+    // survive the round trip to the system's bytes could stand for another
+    // file: the set is refused.
+    QString unrepresentable;
+    const auto isPart = [&unrepresentable](const QString &candidate) {
+        if (!corvane::nameIsRepresentable(candidate)) {
+            unrepresentable = candidate;
+            return false;
+        }
+        return corvane::isRegularFile(candidate);
+    };
+    const corvane::MergeSet set = corvane::discoverMergeSet(firstPart, isPart);
+    if (!unrepresentable.isEmpty()) {
+        Edit4->clear();
+        dialogs().plain(corvane::unrepresentableNameMessage(unrepresentable));
+        return;
+    }
     ListBox2->addItems(set.parts);
     Edit5->setText(set.mergedName);
 }
@@ -141,6 +158,11 @@ void TForm1::BitBtn27Click()
     if (const auto failure = corvane::autoMergeCheck(parts, output)) {
         dialogs().message(failure->form, failure->text);
         return;
+    }
+    // Parts of two different splits are joined only on the user's word.
+    if (const auto misfit = corvane::firstMisfitPart(parts, corvane::regularFileSize)) {
+        if (!dialogs().warn(corvane::mixedSetWarningText(*misfit)))
+            return;
     }
     JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge);
 }

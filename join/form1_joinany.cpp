@@ -80,11 +80,8 @@ void TForm1::buildJoinAnyPage()
     targetBox->setContentsMargins(0, 0, 0, 0);
     Label7 = ui::label(Panel15, QStringLiteral("Label7"), QStringLiteral("Target File Name:"));
     Edit3 = ui::lineEdit(Panel15, QStringLiteral("Edit3"), QStringLiteral("Target File Name:"), true);
-    Edit3->setFixedWidth(473);
-    QPalette white = Edit3->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    Edit3->setPalette(white);
+    // The box's background is the palette's text background: white on a
+    // light desktop, dark on a dark one, like every other path box.
     Label7->setBuddy(Edit3);
     BitBtn21 = ui::button(Panel15, QStringLiteral("BitBtn21"), QStringLiteral("Target File"),
                           QStringLiteral("document-save-as"));
@@ -94,10 +91,10 @@ void TForm1::buildJoinAnyPage()
     BitBtn38->setFixedSize(125, 25);
     BitBtn38->setVisible(false);
     auto *targetRow = new QHBoxLayout;
-    targetRow->addWidget(Edit3);
+    // The path box takes the window's width, so long paths show whole.
+    targetRow->addWidget(Edit3, 1);
     targetRow->addWidget(BitBtn21);
     targetRow->addWidget(BitBtn20);
-    targetRow->addStretch(1);
     targetBox->addWidget(Label7);
     targetBox->addLayout(targetRow);
     targetBox->addWidget(BitBtn38, 0, Qt::AlignLeft);

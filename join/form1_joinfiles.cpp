@@ -1,9 +1,8 @@
 // The concatenation engine as the main window runs it: the window repaints
 // and processes events at each refresh, and its drawing is held off while
-// one source is copied.
+// one source is copied, except while the window is kept alive.
 #include "app/Unit1.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 
 namespace {
@@ -21,14 +20,35 @@ public:
     void refreshWindow() override
     {
         window_.repaint();
-        QCoreApplication::processEvents();
+        window_.processEventsDuringRun();
     }
-    void lockWindowUpdates() override { window_.setUpdatesEnabled(false); }
-    void unlockWindowUpdates() override { window_.setUpdatesEnabled(true); }
+    void lockWindowUpdates() override
+    {
+        locked_ = true;
+        window_.setUpdatesEnabled(false);
+    }
+    void unlockWindowUpdates() override
+    {
+        locked_ = false;
+        window_.setUpdatesEnabled(true);
+    }
+    // The drawing lock is lifted while the window catches up, so that it is
+    // never left unpainted during a long source.
+    void keepAlive() override
+    {
+        if (locked_)
+            window_.setUpdatesEnabled(true);
+        window_.keepAliveDuringRun();
+        if (locked_)
+            window_.setUpdatesEnabled(false);
+    }
+    corvane::CopyPacing copyPacing() override { return window_.copyPacing(); }
+    bool closeRequested() override { return window_.closeRequestedDuringRun(); }
 
 private:
     TForm1 &window_;
     QList<QPushButton *> controls_;
+    bool locked_ = false;
 };
 
 } // namespace

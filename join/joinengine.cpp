@@ -33,10 +33,10 @@ void setUpBar(PixelProgress &bar, qsizetype sourceCount, JoinPage page)
     bar.setShown(true);
 }
 
-void copyWhole(FileStream &source, FileStream &target)
+void copyWhole(FileStream &source, FileStream &target, PixelProgress &bar, JoinHost &host, const CopyPacing &pacing)
 {
     source.seek(0);
-    target.copyFrom(source, source.size());
+    copyUnitOfWork(target, source, source.size(), bar, pacing, [&host] { host.keepAlive(); });
 }
 
 // Appends every source to the open target, one bar step per source. Drawing
@@ -46,14 +46,15 @@ void copyWhole(FileStream &source, FileStream &target)
 void copySources(const QStringList &sources, FileStream &target, PixelProgress &bar, JoinHost &host)
 {
     const qsizetype count = sources.size();
+    const CopyPacing pacing = host.copyPacing();
     for (qsizetype i = 0; i < count; ++i) {
-        bar.stepIt();
+        stepForUnitOfWork(bar);
         host.refreshWindow();
         host.lockWindowUpdates();
         std::optional<FileStream> source;
         try {
             source.emplace(FileStream::openRead(sources.at(i)));
-            copyWhole(*source, target);
+            copyWhole(*source, target, bar, host, pacing);
             source->close();
         } catch (...) {
             if (source)
@@ -64,6 +65,17 @@ void copySources(const QStringList &sources, FileStream &target, PixelProgress &
         }
         host.unlockWindowUpdates();
     }
+}
+
+// Refuses the run before anything is deleted or created: a source or a
+// target that is not a regular file (a named pipe would block the run, a
+// device or folder is no file to join), or a file that a running split or
+// join holds (the target of a join still waiting between its sources).
+void refuseUnusableFiles(const QStringList &sources, const QString &target)
+{
+    for (const QString &source : sources)
+        refuseIfNotReadable(source);
+    refuseIfNotReplaceable(target);
 }
 
 // Creates the target, copies the sources and closes it.
@@ -78,16 +90,22 @@ void runAutoMerge(const QStringList &sources, const QString &target, PixelProgre
 {
     host.setControlsEnabled(false);
     host.refreshWindow();
+    refuseUnusableFiles(sources, target); // after the refresh: a nested run may have started
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::AutoMerge);
     writeTarget(sources, target, bar, host);
     bar.setShown(false);
     host.setControlsEnabled(true);
+    // Takes what arrived during the last source (the window manager's close
+    // request among it) before the final message, as the join-any page's
+    // last refreshes do.
+    host.refreshWindow();
 }
 
 void runJoinAny(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
 {
+    refuseUnusableFiles(sources, target);
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::JoinAny);
@@ -146,7 +164,9 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         host.setControlsEnabled(true);
         throw;
     }
-    dialogs.plain(joinDoneText(target));
+    // A user who closed the window during the run expects no further box.
+    if (!host.closeRequested())
+        dialogs.plain(joinDoneText(target));
 }
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 // runs and is tested without widgets.
 #include "platform/dialogservice.h"
 #include "platform/progress.h"
+#include "platform/slicedcopy.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,15 @@ public:
     // Holds off drawing of the main window while one source is copied.
     virtual void lockWindowUpdates() = 0;
     virtual void unlockWindowUpdates() = 0;
+    // Asked while a source is copied: the window repaints (drawing held off
+    // or not) and answers the desktop, but takes no user input, so nothing
+    // new starts inside a source.
+    virtual void keepAlive() {}
+    // How a source is copied in slices between two keep-alives.
+    virtual CopyPacing copyPacing() { return {}; }
+    // The main window was asked to close: the run goes on to its end (a join
+    // cannot be cancelled) but reports nothing, as the program then ends.
+    virtual bool closeRequested() { return false; }
 };
 
 // The question asked before anything is touched.
@@ -37,10 +47,15 @@ QString joinOverwriteText(const QString &target);
 // The message that ends a run that went through.
 QString joinDoneText(const QString &target);
 
-// Runs one join. An error while creating, opening, reading or writing a file
-// ends the run: the open files are closed (source, then target), drawing is
-// released, the bar is hidden and the controls are enabled again before the
-// error propagates. The partly written target stays on disk.
+// Runs one join. After the questions, just before the old target would be
+// deleted, a source or target that is not a regular file, or that a running
+// split or join holds, refuses the run with the open or create failure.
+// Each source is copied in slices with the host kept alive in between, the
+// bar moving with the bytes. An error while creating, opening, reading or
+// writing a file ends the run: the open files are closed (source, then
+// target), drawing is released, the bar is hidden and the controls are
+// enabled again before the error propagates. The partly written target stays
+// on disk.
 void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,
                JoinPage page);
 

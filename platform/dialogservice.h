@@ -64,4 +64,27 @@ public:
     void plain(const QString &text) { message(MessageForm::Plain, text); }
 };
 
+// A service in front of another one: everything goes on to the inner service
+// unless a subclass takes it over.
+class ForwardingDialogs : public DialogService {
+public:
+    explicit ForwardingDialogs(DialogService &inner) : inner_(inner) {}
+
+    Answer message(MessageForm form, const QString &text) override { return inner_.message(form, text); }
+    void failureReport(const QString &errorText) override { inner_.failureReport(errorText); }
+    bool execute(FileDialog &dialog) override { return inner_.execute(dialog); }
+    std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override
+    {
+        return inner_.chooseFolder(title, initialFolder);
+    }
+    void openFolder(const QString &folder) override { inner_.openFolder(folder); }
+    int execModal(QObject &window) override { return inner_.execModal(window); }
+
+protected:
+    DialogService &inner() { return inner_; }
+
+private:
+    DialogService &inner_;
+};
+
 } // namespace corvane

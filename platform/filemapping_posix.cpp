@@ -3,6 +3,7 @@
 // SIGBUS; a handler maps zero pages there instead, so the reader sees zeros.
 #include "platform/filemapping.h"
 
+#include "platform/filekind_posix.h"
 #include "platform/filestream.h"
 
 #include <QFile>
@@ -93,14 +94,20 @@ void unguard(const char *data)
 
 FileMapping FileMapping::openRead(const QString &path, int64_t length)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, and only a regular file: the path may have been
+    // replaced by a named pipe since the file was read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw Error(cannotOpenMessage(path, systemReason(errno)));
     struct stat info {};
-    if (length < 0 && ::fstat(fd, &info) != 0) {
-        const int reason = errno;
+    QString refusal;
+    if (::fstat(fd, &info) != 0)
+        refusal = systemReason(errno);
+    else if (!S_ISREG(info.st_mode))
+        refusal = posix::notRegularReason(info.st_mode);
+    if (!refusal.isEmpty()) {
         ::close(fd);
-        throw Error(cannotOpenMessage(path, systemReason(reason)));
+        throw Error(cannotOpenMessage(path, refusal));
     }
     FileMapping mapping;
     const int64_t size = length >= 0 ? length : int64_t(info.st_size);

@@ -21,7 +21,8 @@ QString streamReadErrorMessage() { return QStringLiteral("Stream read error"); }
 QString streamWriteErrorMessage() { return QStringLiteral("Stream write error"); }
 
 FileStream::FileStream(FileStream &&other) noexcept
-    : handle_(other.handle_), position_(other.position_), path_(std::move(other.path_))
+    : handle_(other.handle_), position_(other.position_), path_(std::move(other.path_)),
+      claim_(std::move(other.claim_))
 {
     other.handle_ = -1;
 }
@@ -33,6 +34,7 @@ FileStream &FileStream::operator=(FileStream &&other) noexcept
         handle_ = other.handle_;
         position_ = other.position_;
         path_ = std::move(other.path_);
+        claim_ = std::move(other.claim_);
         other.handle_ = -1;
     }
     return *this;

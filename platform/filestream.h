@@ -4,11 +4,19 @@
 // the user reads: "Cannot open file "<path>". <reason>", "Cannot create file
 // "<path>". <reason>", "Stream read error" and "Stream write error".
 // Sizes and positions are 64-bit.
+//
+// Only regular files are opened: a named pipe, a socket, a device or a folder
+// is refused with the open or create failure and a reason that says what it
+// is, without waiting on it. What a stream opens is claimed for the stream's
+// lifetime (platform/fileclaims.h): a file that a running operation holds is
+// refused as "in use" instead of being emptied or read half-written.
 #include "platform/error.h"
+#include "platform/fileclaims.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -26,10 +34,14 @@ QString systemReason(int errorNumber);
 
 class FileStream {
 public:
-    // Opens an existing file for reading. Raises the "Cannot open file" error.
+    // Opens an existing regular file for reading, held for reading while the
+    // stream is open. Raises the "Cannot open file" error, also for a file
+    // that another operation holds for writing.
     static FileStream openRead(const QString &path);
-    // Creates the file, or empties an existing one, for writing. Raises the
-    // "Cannot create file" error.
+    // Creates the file, or empties an existing regular file, for writing,
+    // held exclusively while the stream is open. Raises the "Cannot create
+    // file" error, also for a file that another operation holds; such a file
+    // is not emptied.
     static FileStream create(const QString &path);
 
     FileStream(FileStream &&other) noexcept;
@@ -59,18 +71,37 @@ public:
 
 private:
     // A descriptor on POSIX, a HANDLE on Windows; -1 when closed.
-    FileStream(intptr_t handle, QString path) : handle_(handle), path_(std::move(path)) {}
+    FileStream(intptr_t handle, QString path, FileClaim claim)
+        : handle_(handle), path_(std::move(path)), claim_(std::move(claim))
+    {
+    }
     // Moves `count` bytes through one buffer of at most kCopyBufferSize.
     void copyThroughBuffer(FileStream &source, int64_t count);
     intptr_t handle_ = -1;
     int64_t position_ = 0;
     QString path_;
+    FileClaim claim_;
 };
 
 // True when a file (not a folder) exists at the path.
 bool fileExists(const QString &path);
-// Deletes a file; the result tells whether it went.
+// True when the path names a regular file (through links).
+bool isRegularFile(const QString &path);
+// The size of the regular file at the path; nothing for anything else.
+std::optional<int64_t> regularFileSize(const QString &path);
+// Deletes a file; the result tells whether it went. A file that a running
+// operation holds is not deleted.
 bool deleteFile(const QString &path);
+
+// Checks made before a run touches anything, so that it is refused whole:
+// raises the "Cannot open file" error when the path names something other
+// than a regular file, or a file held for writing. A missing file passes
+// (opening it reports that).
+void refuseIfNotReadable(const QString &path);
+// Raises the "Cannot create file" error when what stands at the path is not
+// a regular file, or is a file that a running operation holds. A link counts
+// as itself: replacing it replaces only the link. A missing file passes.
+void refuseIfNotReplaceable(const QString &path);
 // True when both paths name the same existing file (same device and inode),
 // whatever the spelling of the paths.
 bool sameExistingFile(const QString &a, const QString &b);

@@ -1,6 +1,8 @@
 // File streams on POSIX systems, with the kernel's in-file copy on Linux.
 #include "platform/filestream.h"
 
+#include "platform/filekind_posix.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +32,59 @@ namespace corvane {
 namespace {
 
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+// Opens without waiting: opening a named pipe that has no writer (or, for
+// writing, no reader) would otherwise block, and with it the window.
+int openWithoutWaiting(const QByteArray &name, int flags)
+{
+    int fd = -1;
+    do {
+        fd = sys::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Why an open failed: what the path names when that is neither a regular
+// file nor a folder (a socket cannot be opened at all, a pipe without a
+// reader refuses a writer), else the system's reason.
+QString openFailureReason(const QByteArray &name, int error)
+{
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return posix::notRegularReason(info.st_mode);
+    return systemReason(error);
+}
+
+// Copies wait for the disk as usual once the file is known to be a file.
+bool waitsAgain(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// What stands at the path, links followed; nothing when there is nothing.
+std::optional<struct stat> statOf(const QByteArray &name)
+{
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+// Why an opened descriptor may not be used, checked on what was opened (the
+// path may name something else by now); empty when it may. For writing, the
+// file must be held by nobody; for reading, by no writer.
+QString refusalOfOpened(int fd, Hold hold, struct stat &info)
+{
+    if (::fstat(fd, &info) != 0)
+        return systemReason(errno);
+    if (!S_ISREG(info.st_mode))
+        return posix::notRegularReason(info.st_mode);
+    const FileIdentity identity = posix::identityOf(info);
+    if (hold == Hold::Writing ? isHeld(identity) : isHeldForWriting(identity))
+        return fileInUseReason();
+    return QString();
+}
 
 bool copyInKernel(intptr_t from, intptr_t to, int64_t &remaining, bool &unsupported)
 {
@@ -75,30 +130,46 @@ QString systemReason(int errorNumber)
 FileStream FileStream::openRead(const QString &path)
 {
     const QByteArray name = nativePath(path);
-    int fd = -1;
-    do {
-        fd = sys::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // Something that is no file is not even opened: opening some devices
+    // acts on them.
+    if (const auto found = statOf(name); found && !S_ISREG(found->st_mode))
+        throw Error(cannotOpenMessage(path, posix::notRegularReason(found->st_mode)));
+    const int fd = openWithoutWaiting(name, O_RDONLY);
     if (fd < 0)
-        throw Error(cannotOpenMessage(path, systemReason(errno)));
+        throw Error(cannotOpenMessage(path, openFailureReason(name, errno)));
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    QString refusal = refusalOfOpened(fd, Hold::Reading, info);
+    if (refusal.isEmpty() && !waitsAgain(fd))
+        refusal = systemReason(errno);
+    if (!refusal.isEmpty()) {
         ::close(fd);
-        throw Error(cannotOpenMessage(path, systemReason(EISDIR)));
+        throw Error(cannotOpenMessage(path, refusal));
     }
-    return FileStream(fd, path);
+    return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Reading));
 }
 
 FileStream FileStream::create(const QString &path)
 {
     const QByteArray name = nativePath(path);
-    int fd = -1;
-    do {
-        fd = sys::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    if (const auto found = statOf(name); found && !S_ISREG(found->st_mode))
+        throw Error(cannotCreateMessage(path, posix::notRegularReason(found->st_mode)));
+    // Not emptied at the open: only once it is known to be a file that no
+    // operation holds.
+    const int fd = openWithoutWaiting(name, O_WRONLY | O_CREAT);
     if (fd < 0)
-        throw Error(cannotCreateMessage(path, systemReason(errno)));
-    return FileStream(fd, path);
+        throw Error(cannotCreateMessage(path, openFailureReason(name, errno)));
+    struct stat info {};
+    QString refusal = refusalOfOpened(fd, Hold::Writing, info);
+    // A file that is empty already is not truncated: on ext4 a truncation to
+    // zero makes the close flush the whole new content to the disk at once,
+    // which stalls the window for a long moment after each part or target.
+    if (refusal.isEmpty() && ((info.st_size != 0 && ::ftruncate(fd, 0) != 0) || !waitsAgain(fd)))
+        refusal = systemReason(errno);
+    if (!refusal.isEmpty()) {
+        ::close(fd);
+        throw Error(cannotCreateMessage(path, refusal));
+    }
+    return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Writing));
 }
 
 void FileStream::close()
@@ -107,6 +178,7 @@ void FileStream::close()
         ::close(handle_);
         handle_ = -1;
     }
+    claim_.release();
 }
 
 int64_t FileStream::size() const
@@ -179,9 +251,48 @@ bool fileExists(const QString &path)
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+std::optional<int64_t> regularFileSize(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const auto found = statOf(nativePath(path));
+    if (!found || !S_ISREG(found->st_mode))
+        return std::nullopt;
+    return static_cast<int64_t>(found->st_size);
+}
+
+bool isRegularFile(const QString &path) { return regularFileSize(path).has_value(); }
+
 bool deleteFile(const QString &path)
 {
-    return ::unlink(nativePath(path).constData()) == 0;
+    const QByteArray name = nativePath(path);
+    // Deleting a held file would take it from under the operation that holds it.
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && isHeld(posix::identityOf(info)))
+        return false;
+    return ::unlink(name.constData()) == 0;
+}
+
+void refuseIfNotReadable(const QString &path)
+{
+    const auto found = statOf(nativePath(path));
+    if (!found)
+        return;
+    if (!S_ISREG(found->st_mode))
+        throw Error(cannotOpenMessage(path, posix::notRegularReason(found->st_mode)));
+    if (isHeldForWriting(posix::identityOf(*found)))
+        throw Error(cannotOpenMessage(path, fileInUseReason()));
+}
+
+void refuseIfNotReplaceable(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(nativePath(path).constData(), &info) != 0 || S_ISLNK(info.st_mode))
+        return;
+    if (!S_ISREG(info.st_mode))
+        throw Error(cannotCreateMessage(path, posix::notRegularReason(info.st_mode)));
+    if (isHeld(posix::identityOf(info)))
+        throw Error(cannotCreateMessage(path, fileInUseReason()));
 }
 
 bool sameExistingFile(const QString &a, const QString &b)

@@ -21,13 +21,21 @@ void PixelProgressBar::setMaximum(int maximum)
 
 void PixelProgressBar::setPosition(int position)
 {
-    position_ = position;
+    position_ = beforeStep_ = drawn_ = position;
     sync();
 }
 
 void PixelProgressBar::stepIt()
 {
-    position_ = std::min(position_ + step_, maximum_);
+    beforeStep_ = position_;
+    position_ = drawn_ = std::min(position_ + step_, maximum_);
+    sync();
+}
+
+void PixelProgressBar::drawWithinStep(int64_t done, int64_t total)
+{
+    drawn_ = done >= total ? position_
+                           : beforeStep_ + static_cast<int>((int64_t(position_) - beforeStep_) * std::max<int64_t>(done, 0) / total);
     sync();
 }
 
@@ -44,7 +52,7 @@ PixelProgressBar *pageProgressBar(QWidget *page, const QString &objectName, cons
 void PixelProgressBar::sync()
 {
     QProgressBar::setMaximum(std::max(maximum_, 1));
-    setValue(std::clamp(position_, 0, std::max(maximum_, 1)));
+    setValue(std::clamp(drawn_, 0, std::max(maximum_, 1)));
 }
 
 } // namespace corvane

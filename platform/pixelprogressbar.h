@@ -21,12 +21,17 @@ public:
     void stepIt() override;
     void setShown(bool shown) override { setVisible(shown); }
     bool isShown() const override { return !isHidden(); }
+    void drawWithinStep(int64_t done, int64_t total) override;
+    // The position the bar is drawn at.
+    int drawnPosition() const { return drawn_; }
 
 private:
     void sync();
     int step_ = 10;
     int maximum_ = 100;
     int position_ = 0;
+    int beforeStep_ = 0; // the position before the last step
+    int drawn_ = 0;
 };
 
 // A page's bar along its bottom edge: 17 pixels high, hidden until an engine

@@ -2,6 +2,8 @@
 // A progress bar driven in pixels: its maximum is its own width, its step the
 // width divided by the units of work, and its position starts at 1. Engines
 // use this interface; the page's bar implements it.
+#include <cstdint>
+
 namespace corvane {
 
 class PixelProgress {
@@ -17,6 +19,10 @@ public:
     virtual void stepIt() = 0;
     virtual void setShown(bool shown) = 0;
     virtual bool isShown() const = 0;
+    // Draws the bar `done` of `total` of the way from where it stood before
+    // the last step to its position now (all the way when done >= total); the
+    // position itself stays. A bar that is not drawn has nothing to do.
+    virtual void drawWithinStep(int64_t done, int64_t total) { (void)done, (void)total; }
 };
 
 // A bar that only keeps its numbers, for an engine run without a window.

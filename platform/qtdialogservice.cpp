@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -29,35 +31,74 @@ QMessageBox::Icon iconOf(MessageForm form)
 
 } // namespace
 
-Answer QtDialogService::message(MessageForm form, const QString &text)
+int titleBarWidthFor(const QString &caption)
 {
-    QMessageBox box(iconOf(form), captionOf(form), text, QMessageBox::NoButton, activeOwner());
-    box.setTextFormat(Qt::PlainText);
+    // Window managers draw titles in a bold face, often larger than the
+    // program's own; beside the title sit the window's icon and its buttons.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    constexpr int kIconAndButtons = 5 * 28;
+    return QFontMetrics(title).horizontalAdvance(caption) + kIconAndButtons;
+}
+
+namespace {
+
+// A message box sizes itself by its text; a short text would leave too
+// little room for the caption, which the title bar then cuts short.
+void widenForCaption(QMessageBox &box)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidthFor(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner)
+{
+    auto box = std::make_unique<QMessageBox>(iconOf(form), captionOf(form), text, QMessageBox::NoButton, owner);
+    box->setTextFormat(Qt::PlainText);
     const bool asks = form == MessageForm::Confirmation || form == MessageForm::Warning;
     if (asks) {
-        QPushButton *yes = box.addButton(QMessageBox::Yes);
-        QPushButton *no = box.addButton(QMessageBox::No);
+        QPushButton *yes = box->addButton(QMessageBox::Yes);
+        QPushButton *no = box->addButton(QMessageBox::No);
         yes->setText(QStringLiteral("&Yes"));
         no->setText(QStringLiteral("&No"));
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no); // Esc and the close box answer No
-        box.exec();
-        return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no); // Esc and the close box answer No
+    } else {
+        QPushButton *ok = box->addButton(QMessageBox::Ok);
+        ok->setText(QStringLiteral("OK"));
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
     }
-    QPushButton *ok = box.addButton(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
+    widenForCaption(*box);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> failureReportBoxFor(const QString &errorText, QWidget *owner)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, applicationTitle(),
+                                             failureReportText(errorText), QMessageBox::Ok, owner);
+    box->setTextFormat(Qt::PlainText);
+    widenForCaption(*box);
+    return box;
+}
+
+Answer QtDialogService::message(MessageForm form, const QString &text)
+{
+    const std::unique_ptr<QMessageBox> box = messageBoxFor(form, text, activeOwner());
+    box->exec();
+    if (form == MessageForm::Confirmation || form == MessageForm::Warning)
+        return box->clickedButton() == box->button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
     return Answer::Ok;
 }
 
 void QtDialogService::failureReport(const QString &errorText)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), failureReportText(errorText),
-                    QMessageBox::Ok, activeOwner());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    failureReportBoxFor(errorText, activeOwner())->exec();
 }
 
 QString qtFilterFrom(const QString &pairs)

@@ -2,6 +2,9 @@
 // The dialog service on Qt's message boxes, file dialogs and desktop services.
 #include "platform/dialogservice.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace corvane {
@@ -16,6 +19,15 @@ public:
     void openFolder(const QString &folder) override;
     int execModal(QObject &window) override;
 };
+
+// The box of each message form and of the failure report, ready to be run:
+// its caption, icon, buttons and the keys that answer it (Enter the default
+// button, Esc the No or OK button). Wide enough for its whole caption.
+std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner);
+std::unique_ptr<QMessageBox> failureReportBoxFor(const QString &errorText, QWidget *owner);
+// The width a title bar needs to show a caption whole, with the window's
+// icon and buttons beside it.
+int titleBarWidthFor(const QString &caption);
 
 // Turns a filter of "Caption|patterns|Caption|patterns" pairs into Qt's
 // "Caption (patterns);;..." form; "*.*" becomes "*" so every file is listed.

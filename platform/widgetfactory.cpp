@@ -1,6 +1,9 @@
 #include "platform/widgetfactory.h"
 
+#include "platform/comboboxaccessible.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
@@ -8,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 // The pictures live in a resource of this static library; naming its
 // initialiser here keeps the linker from dropping it.
@@ -39,6 +44,34 @@ QIcon bundledIcon(const QString &name)
     }
     return icon;
 }
+
+// A one-line edit that asks for room for a given text in whatever style and
+// font it is shown, and never less than its design size.
+class TextFittingLineEdit : public QLineEdit {
+public:
+    TextFittingLineEdit(QWidget *parent, QString fitText, QSize designSize)
+        : QLineEdit(parent), fitText_(std::move(fitText)), designSize_(designSize)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        // The inside as the edit lays out its text: a margin of 2 pixels
+        // each side of the text and room for the cursor after it.
+        const QFontMetrics metrics(font());
+        const QMargins margins = textMargins();
+        const QSize inside(metrics.horizontalAdvance(fitText_) + 2 * 2 + 1 + margins.left() + margins.right(),
+                           metrics.height() + 2 * 1 + margins.top() + margins.bottom());
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inside, this).expandedTo(designSize_);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QString fitText_;
+    QSize designSize_;
+};
 
 QString withoutMnemonic(QString caption)
 {
@@ -74,11 +107,30 @@ QLineEdit *lineEdit(QWidget *parent, const QString &objectName, const QString &a
     return e;
 }
 
+QLineEdit *lineEditFitting(QWidget *parent, const QString &objectName, const QString &accessibleName,
+                           const QString &fitText, QSize designSize)
+{
+    auto *e = new TextFittingLineEdit(parent, fitText, designSize);
+    e->setObjectName(objectName);
+    e->setAccessibleName(withoutMnemonic(accessibleName));
+    return e;
+}
+
 QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &caption)
 {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(objectName);
     c->setAccessibleName(withoutMnemonic(caption));
+    return c;
+}
+
+QComboBox *dropDownList(QWidget *parent, const QString &objectName, const QString &accessibleName)
+{
+    nameComboBoxesByTheirAccessibleName();
+    auto *c = new QComboBox(parent);
+    c->setObjectName(objectName);
+    c->setAccessibleName(accessibleName);
+    c->setEditable(false);
     return c;
 }
 

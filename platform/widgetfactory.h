@@ -4,9 +4,11 @@
 // and tests find it by what the user reads.
 #include <QFont>
 #include <QIcon>
+#include <QSize>
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,7 +25,14 @@ QLabel *label(QWidget *parent, const QString &objectName, const QString &text);
 // A one-line edit whose accessible name is the caption shown beside it.
 QLineEdit *lineEdit(QWidget *parent, const QString &objectName, const QString &accessibleName,
                     bool readOnly = false);
+// A one-line edit of at least its design size, and wide and high enough to
+// show `fitText` whole in any style and font.
+QLineEdit *lineEditFitting(QWidget *parent, const QString &objectName, const QString &accessibleName,
+                           const QString &fitText, QSize designSize);
 QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &caption);
+// A drop-down list of fixed items; screen readers announce it by
+// `accessibleName`, with the chosen item as its value.
+QComboBox *dropDownList(QWidget *parent, const QString &objectName, const QString &accessibleName);
 // A list in which several items can be selected; no search by typing.
 QListWidget *multiSelectList(QWidget *parent, const QString &objectName, const QString &accessibleName);
 // A plain container with an object name and no margins of its own.

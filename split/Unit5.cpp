@@ -3,6 +3,7 @@
 #include "platform/widgetfactory.h"
 #include "split/busyplacement.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,4 +69,17 @@ void TForm5::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TForm5::closeEvent(QCloseEvent *event)
+{
+    // Closed from the desktop (Alt+F4, the taskbar) while a split runs: that
+    // is the user's Cancel. Hiding the dialog would leave the split running
+    // with no way to stop it; the split closes the dialog itself.
+    if (event->spontaneous() && isVisible()) {
+        BitBtn1->click();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }

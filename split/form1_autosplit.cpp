@@ -9,7 +9,6 @@
 #include "split/splitengine.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -82,8 +81,11 @@ public:
         for (QWidget *window : windows)
             window->setEnabled(true);
     }
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
+    void keepAlive() override { form_.keepAliveDuringRun(); }
+    corvane::CopyPacing copyPacing() override { return form_.copyPacing(); }
+    bool closeRequested() override { return form_.closeRequestedDuringRun(); }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
 
 private:
@@ -118,10 +120,9 @@ void TForm1::buildAutoSplitPage()
     Label4 = ui::label(Panel10, QStringLiteral("Label4"), QStringLiteral("Output Files Size:"));
     InBytes = ui::lineEdit(Panel10, QStringLiteral("InBytes"), QStringLiteral("Output Files Size"));
     Label4->setBuddy(InBytes);
-    ComboBox1 = new QComboBox(Panel10);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("Size unit"));
-    ComboBox1->setEditable(false);
+    // Named by the label over the size and its unit; its value is the unit.
+    ComboBox1 = ui::dropDownList(Panel10, QStringLiteral("ComboBox1"), QStringLiteral("Output Files Size:"));
+    ComboBox1->setAccessibleDescription(QStringLiteral("Unit of the size"));
     for (const char *unit : corvane::kSizeUnits)
         ComboBox1->addItem(QString::fromLatin1(unit));
     ComboBox1->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #include "split/splitengine.h"
 
 #include "platform/error.h"
+#include "platform/filenames.h"
 #include "platform/filestream.h"
 #include "platform/progress.h"
 #include "split/partsize.h"
@@ -42,6 +43,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
 
     std::optional<FileStream> source;
     std::optional<FileStream> part;
+    QString unrepresentablePart;
     try {
         source = FileStream::openRead(sourcePath);
         const QString extension = path::extractFileExt(host.partNaming().chosenFileName, rules);
@@ -50,19 +52,29 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         if (parts > kMaxPartCount)
             throw Error(partCountLimitMessage());
         setUpBar(bar, parts);
+        const CopyPacing pacing = host.copyPacing();
 
         for (int64_t k = 1; k <= parts; ++k) {
-            bar.stepIt();
+            stepForUnitOfWork(bar);
             bar.setShown(true);
             const QString name = partFileName(host.partNaming(), k, extension, rules);
             host.processEvents();
-            if (host.abortRequested()) {
+            const bool closing = host.closeRequested();
+            if (host.abortRequested() || closing) {
                 bar.setShown(false);
                 host.setMainWindowEnabled(true);
                 host.closeBusyDialog();
-                host.plainMessage(operationAbortedMessage());
+                // A user who closed the window expects no further box.
+                if (!closing)
+                    host.plainMessage(operationAbortedMessage());
                 source->close();
                 return;
+            }
+            // A name that does not come back as the same bytes could write
+            // over a different file: the split ends before that part.
+            if (!nameIsRepresentable(name)) {
+                unrepresentablePart = name;
+                break;
             }
             host.listPartName(name);
             // A part name that is a link to the source: creating the part
@@ -70,7 +82,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
             part = FileStream::create(name);
-            part->copyFrom(*source, std::min(partSize, size - source->position()));
+            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, pacing,
+                           [&host] { host.keepAlive(); });
             part->close();
         }
         source->close();
@@ -87,6 +100,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     bar.setShown(false);
     host.closeBusyDialog();
     host.setMainWindowEnabled(true);
+    if (!unrepresentablePart.isEmpty())
+        host.plainMessage(unrepresentableNameMessage(unrepresentablePart));
 }
 
 } // namespace corvane

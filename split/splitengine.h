@@ -4,6 +4,7 @@
 // list, busy dialog, event pumping) is reached through SplitHost, so the
 // engine runs the same under the page and under a test or benchmark.
 #include "platform/paths.h"
+#include "platform/slicedcopy.h"
 #include "split/partnaming.h"
 
 #include <QString>
@@ -28,6 +29,14 @@ public:
     // Handles the events that are pending (a click on Cancel among them).
     virtual void processEvents() = 0;
     virtual bool abortRequested() = 0;
+    // Asked while a part is copied: the windows repaint and answer the
+    // desktop, but take no user input, so nothing new starts inside a part.
+    virtual void keepAlive() {}
+    // How a part is copied in slices between two keep-alives.
+    virtual CopyPacing copyPacing() { return {}; }
+    // The main window was asked to close: the split stops at the next part
+    // boundary, as on Cancel, but without the abort message.
+    virtual bool closeRequested() { return false; }
     virtual void plainMessage(const QString &text) = 0;
 };
 
@@ -38,11 +47,17 @@ QString partIsSourceMessage(const QString &partName);
 // Writes parts 1 ... n, n = size div partSize + 1, each holding the next
 // partSize bytes of the source (the last one what remains, possibly nothing).
 // Between parts the host's events are processed and a cancel request stops
-// the split: parts written so far stay, "Operation Aborted." is shown.
+// the split: parts written so far stay, "Operation Aborted." is shown (not
+// when the window is closing). Each part is copied in slices with the host
+// kept alive in between, the bar moving with the bytes.
 // Errors (source not readable, part not creatable, read or write failure)
 // restore the window first and then propagate; no part file is deleted. A
 // part whose name already names the source (a link to it) is not created:
-// that is an error too, and the source keeps its bytes.
+// that is an error too, and the source keeps its bytes. A part name that does
+// not survive the round trip to the system's bytes ends the split before that
+// part, like a normal end, followed by a plain message naming it. A source or
+// part that is not a regular file, or that a running join holds, is refused
+// by the streams before it is opened for use.
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,

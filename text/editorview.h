@@ -6,10 +6,14 @@
 // class.
 //
 // The editing options are fixed: Enter keeps the indentation of the nearest
-// non-empty line above, Tab inserts blanks, selected text cannot be dragged,
-// a run of typing undoes as one step, and the caret never stands right of a
-// line's end. The view never reads a file: it saves as UTF-16 little-endian
-// text after the mark FF FE, CR LF between lines.
+// non-empty line above; Tab inserts blanks, up to the next word start of the
+// line above where that line reaches so far; End first stops after the last
+// non-blank of the line, then at its end; selected text cannot be dragged; a
+// run of typing undoes as one step; the caret never stands right of a line's
+// end; a page moves one line less than a window; dragging the scroll bar
+// shows "Top Line: N". The view never reads a file: it saves as UTF-16
+// little-endian text after the mark FF FE, CR LF between lines.
+#include "text/editortext.h"
 #include "text/positions.h"
 #include "text/textfile.h"
 
@@ -35,6 +39,8 @@ public:
     // Appends the lines after the last line, each a line of its own. Not
     // recorded in the undo history; caret, selection and scrolling stay.
     void addStrings(const QStringList &lines);
+    // The same with the lines of a text read for the view, taken in one piece.
+    void addStrings(const EditorText &text);
     // Removes all lines and the undo and redo history.
     void clearAll();
     // The lines joined by CR LF, nothing after the last line.
@@ -68,8 +74,18 @@ public:
     QString selText() const;
     // Replaces the selection (or inserts at the caret) with the text, each
     // CR LF, lone CR or lone LF starting a new line; the caret after it,
-    // nothing selected. One undoable step, also when nothing changes.
+    // nothing selected. One undoable step, also when nothing changes. An
+    // insertion where nothing was selected joins a run of typing that ended
+    // at the caret, as typing one more character would.
     void setSelText(const QString &text);
+    // The same with a text read for the view, taken in one piece.
+    void setSelText(const EditorText &text);
+    // What selecting everything and writing the selected text back over
+    // itself does: the text stays as it is, one more undoable step is
+    // recorded (its undo changes nothing), and afterwards the caret stands
+    // after the last character, scrolled into view, with nothing selected.
+    // The history records the step without a copy of the text.
+    void rewriteWholeText();
 
     // ---- Display ----
     bool wordWrap() const { return wordWrap_; }
@@ -91,6 +107,9 @@ public:
 private:
     class Component;
 
+    void appendBytes(const QByteArray &bytes);
+    void replaceSelection(const QByteArray &bytes);
+    void afterProgramEdit();
     int64_t byteOf(TextPosition position) const;
     TextPosition positionOfByte(int64_t byte) const;
     int64_t lineLength(int64_t line) const;
@@ -104,6 +123,7 @@ private:
     // Scintilla always holds one line; this marks the view that holds none.
     bool noLines_ = true;
     bool wordWrap_ = false;
+    bool gutterUpdatePending_ = false;
 };
 
 } // namespace corvane

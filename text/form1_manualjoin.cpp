@@ -4,7 +4,7 @@
 
 #include "platform/widgetfactory.h"
 #include "text/editorview.h"
-#include "text/textdocument.h"
+#include "text/editortext.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -22,7 +22,7 @@ namespace {
 class LoaderHolder : public QObject {
 public:
     using QObject::QObject;
-    corvane::TextDocument document;
+    corvane::EditorText document;
 };
 
 QWidget *bar(QWidget *page, const QString &name)
@@ -37,8 +37,7 @@ QWidget *bar(QWidget *page, const QString &name)
 // document.
 void finishAdd(corvane::EditorView &document)
 {
-    document.selectAll();
-    document.setSelText(document.selText());
+    document.rewriteWholeText();
     const int64_t last = document.lineCount();
     document.setCaretY(last);
     document.gotoLineAndCenter(last);
@@ -120,8 +119,8 @@ void TForm1::BitBtn28Click()
     if (!dialogs().execute(OpenDialog5))
         return;
     SynEdit4->loadFromFile(OpenDialog5.fileName);
-    SynEdit4->selectAll();
-    SynEdit3->setSelText(SynEdit4->selText());
+    // The loader's whole text, in one piece.
+    SynEdit3->setSelText(*SynEdit4);
     finishAdd(*SynEdit3);
 }
 
@@ -132,7 +131,7 @@ void TForm1::BitBtn30Click()
     if (!dialogs().execute(OpenDialog5))
         return;
     SynEdit4->loadFromFile(OpenDialog5.fileName);
-    SynEdit3->addStrings(SynEdit4->lines());
+    SynEdit3->addStrings(*SynEdit4);
     finishAdd(*SynEdit3);
 }
 

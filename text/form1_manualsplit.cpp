@@ -140,9 +140,10 @@ void TForm1::buildManualSplitPage()
     }
     auto *goTo = new QHBoxLayout;
     goTo->setSpacing(3);
-    Edit2 = corvane::ui::lineEdit(Panel3, QStringLiteral("Edit2"), QStringLiteral("Go To Line"));
+    // The box is never narrower than its hint text, whatever the style.
+    Edit2 = corvane::ui::lineEditFitting(Panel3, QStringLiteral("Edit2"), QStringLiteral("Go To Line"),
+                                         QStringLiteral("Go To Line ..."), QSize(83, 21));
     Edit2->setText(QStringLiteral("Go To Line ..."));
-    Edit2->setFixedSize(83, 21);
     BitBtn8 = corvane::ui::button(Panel3, QStringLiteral("BitBtn8"), QStringLiteral("Go!"), QStringLiteral("go-jump"));
     BitBtn8->setFixedSize(49, 26);
     goTo->addWidget(Edit2);
@@ -234,7 +235,7 @@ void TForm1::selclick(QObject *)
     // A caret right of its line's end counts from the line's end, so the
     // count shown, the selection and the piece agree.
     TextPosition caret = SynEdit1->caretXY();
-    caret.column = std::min(caret.column, SynEdit1->lineLength(caret.line) + 1);
+    caret.column = std::min(caret.column, SynEdit1->lineLengthUpTo(caret.line, caret.column) + 1);
     SynEdit1->setSelStart(caret);
     SynEdit1->setSelEnd(TextPosition{});
     Label1->setText(sizeTextOf(QStringLiteral("Selected: "), SynEdit1->selLength()));
@@ -285,8 +286,13 @@ void TForm1::BitBtn17Click()
     const bool wrapped = SynEdit1->wordWrap();
     if (wrapped)
         SynEdit1->setWordWrap(false);
+    // Select All already selects from the start of the text to the caret at
+    // its end, as the selection update would; that update would also pull a
+    // caret far right on a long last line back to the caret limit and select
+    // only part of the line. So the selection stays and only its size is
+    // shown: all that remains, a mark without text included.
     SynEdit1->selectAll();
-    selclick(BitBtn17);
+    Label1->setText(sizeTextOf(QStringLiteral("Selected: "), SynEdit1->selLength()));
     SynEdit1->setWordWrap(wrapped);
 }
 

@@ -10,16 +10,24 @@
 // bytes. The text before a position can be cut away; the shown text then
 // starts at that position's offset and nothing is copied. Until the first cut
 // the text starts at offset 0, so the mark goes with the first character.
+//
+// A file without a mark shows in the code page its bytes choose (UTF-8 or
+// Windows-1252, ansicodepage.h). Lines of any length answer quickly: in valid
+// UTF-8 the reading pass notes the units before every 16 KiB of the file, and
+// a column is found from the nearest note; in UTF-8 with invalid bytes (after
+// a mark) a long line is walked once for such notes (unitcheckpoints.h).
 #include "platform/filemapping.h"
 #include "text/linebreakscanner.h"
 #include "text/linestartindex.h"
 #include "text/positions.h"
 #include "text/textencoding.h"
 #include "text/textfile.h"
+#include "text/unitcheckpoints.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 
 namespace corvane {
 
@@ -35,6 +43,8 @@ public:
 
     int64_t fileSize() const { return size_; }
     SaveEncoding encoding() const { return mark_.encoding; }
+    // The code page of a file without a mark.
+    AnsiCodePage codePage() const { return codePage_; }
     int markLength() const { return mark_.markLength; }
     LineBreakKind lineBreak() const { return lineBreak_; }
 
@@ -46,8 +56,25 @@ public:
     // The units of a line (1 .. lineCount()), at most maxUnits of them when
     // maxUnits is not negative.
     QString lineText(int64_t line, int64_t maxUnits = -1) const;
+    // The units [from, from + count) of a line (from 0), fewer at its end.
+    QString lineUnits(int64_t line, int64_t from, int64_t count) const;
     // The length of a line in units.
     int64_t lineLength(int64_t line) const;
+
+    // The bytes of a shown line's text (without its break) and how they
+    // hold its units, for going through a long line without decoding it.
+    struct LineBytes {
+        const unsigned char *data = nullptr;
+        int64_t size = 0;
+        SaveEncoding encoding = SaveEncoding::Ansi;
+        AnsiCodePage codePage = AnsiCodePage::Utf8;
+        bool oneUnitPerByte = false; // Windows-1252
+        bool validUtf8 = false;      // every character begins at a byte that is no continuation byte
+    };
+    LineBytes lineBytes(int64_t line) const;
+    // min(lineLength(line), limit), without walking a long line to its end
+    // when the limit is small.
+    int64_t lineLengthUpTo(int64_t line, int64_t limit) const;
 
     // The file offset where the text shown begins.
     int64_t startOffset() const { return start_; }
@@ -59,6 +86,8 @@ public:
     int64_t bytesBefore(TextPosition position) const { return byteOffset(position) - start_; }
     // Removes the text before the position from what is shown.
     void cutBefore(TextPosition position);
+    // Removes all that remains, a mark without text included.
+    void cutAll();
 
     // The text between two positions, CR LF between lines.
     QString textBetween(TextPosition a, TextPosition b) const;
@@ -70,12 +99,26 @@ private:
     struct Span {
         int64_t begin;
         int64_t end;
+        int64_t fileLine;  // index of the file's line (from 0)
+        int64_t lineStart; // where the file's line starts; before `begin` in a line cut into
+        int64_t unitsBefore; // units of the file's line before `begin`
     };
     // The bytes of a shown line's text, without its break.
     Span lineSpan(int64_t line) const;
-    // The bytes that the first `units` units of the span take.
-    int64_t bytesOfUnits(Span span, int64_t units) const;
+    // The place `units` units into the span (at most its end; a column inside
+    // a surrogate pair gives the pair's start), from the span's begin.
+    UnitSpot spotOf(const Span &span, int64_t units) const;
+    // The notes of a long line of UTF-8 with invalid bytes, made when first
+    // asked for.
+    const UnitCheckpoints *checkpointsOf(const Span &span) const;
+    // Valid UTF-8: the units of the text before a file offset (at the start
+    // of a character), and the place of a count of units from the text's
+    // start (a count inside a surrogate pair gives the pair's start).
+    int64_t unitsBefore(int64_t offset) const;
+    UnitSpot placeOfUnits(int64_t units) const;
     bool utf16() const;
+    // Every byte one unit.
+    bool singleByte() const;
     // Takes over a text's lines and its bytes (`data`: the mapping's, or those
     // of `bytes`) and shows them from the start.
     void adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes, const char *data);
@@ -86,11 +129,16 @@ private:
     const char *data_ = nullptr;
     int64_t size_ = 0;
     EncodingMark mark_;
+    AnsiCodePage codePage_ = AnsiCodePage::Utf8;
+    bool validUtf8_ = false;
+    std::vector<UnitSpot> unitNotes_; // of valid UTF-8, by file offset
     LineBreakKind lineBreak_ = LineBreakKind::CrLf;
     LineStartIndex index_;
     int64_t lineCount_ = 0;
     int64_t firstLine_ = 0; // index of the file line that holds start_
     int64_t start_ = 0;
+    int64_t startUnits_ = 0; // units of that line before start_
+    mutable std::unordered_map<int64_t, UnitCheckpoints> checkpoints_; // by file line
 };
 
 } // namespace corvane

@@ -1,6 +1,8 @@
 #include "text/largetextview.h"
 
+#include "text/largetextaccessible.h"
 #include "text/textlayout.h"
+#include "text/viewcolours.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,9 +57,18 @@ bool isWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_' || 
 
 LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    setFont(viewFont());
-    const QFontMetrics metrics(font());
-    charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    // Screen readers read the lines in sight, the caret and the selection.
+    installLargeTextAccessibility();
+    // Columns are whole pixels wide; a glyph of the font may be a fraction
+    // of a pixel narrower or wider. The letters are spaced to the column's
+    // width, so a row drawn in one piece keeps every character on its column
+    // (where a click finds it), however long the row.
+    QFont font = viewFont();
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+    charWidth_ = std::max(1, qRound(advance));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, charWidth_ - advance);
+    setFont(font);
+    const QFontMetrics metrics(font);
     lineHeight_ = std::max(1, metrics.height());
     ascent_ = metrics.ascent();
     setFocusPolicy(Qt::StrongFocus);
@@ -68,8 +79,10 @@ LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LargeTextView::onVerticalScroll);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &LargeTextView::onHorizontalScroll);
     // While the scroll bar is dragged, a hint names the line at the top.
-    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int) {
-        QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(topLine_), verticalScrollBar());
+    // sliderMoved comes before the scroll bar's value (and so the top line)
+    // changes: the hint names the line of the slider's new position.
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(topLineAt(value)), verticalScrollBar());
     });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
     const int flash = QApplication::cursorFlashTime();
@@ -92,11 +105,14 @@ void LargeTextView::loadFromFile(const QString &path)
 void LargeTextView::showFromStart()
 {
     caret_ = anchor_ = farEnd_ = TextPosition{};
+    selectedToEnd_ = false;
+    wrapped_.reset(columnsInWindow());
     topLine_ = 1;
     topSubRow_ = 0;
     leftColumn_ = 0;
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::clear()
@@ -110,6 +126,11 @@ int64_t LargeTextView::lineLength(int64_t line) const
     return line >= 1 && line <= lineCount() ? text_.lineLength(line) : 0;
 }
 
+int64_t LargeTextView::lineLengthUpTo(int64_t line, int64_t limit) const
+{
+    return line >= 1 && line <= lineCount() ? text_.lineLengthUpTo(line, limit) : 0;
+}
+
 TextPosition LargeTextView::caretRule(TextPosition position) const
 {
     return applyCaretRule(position, lineCount(), [this](int64_t l) { return text_.lineLength(l); }, caretOptions());
@@ -117,14 +138,18 @@ TextPosition LargeTextView::caretRule(TextPosition position) const
 
 TextPosition LargeTextView::selectionRule(TextPosition position) const
 {
-    return applySelectionRule(position, lineCount(), [this](int64_t l) { return text_.lineLength(l); },
-                              caretOptions());
+    // Only whether the line reaches the column counts: a long line is not
+    // walked to its end.
+    return applySelectionRule(
+        position, lineCount(), [this, position](int64_t l) { return text_.lineLengthUpTo(l, position.column); },
+        caretOptions());
 }
 
 // ---- Caret and selection ----
 
 void LargeTextView::moveCaret(TextPosition position, bool extend)
 {
+    selectedToEnd_ = false;
     caret_ = caretRule(position);
     if (!extend)
         anchor_ = selectionRule(caret_);
@@ -132,6 +157,7 @@ void LargeTextView::moveCaret(TextPosition position, bool extend)
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::setCaretX(int64_t column) { moveCaret({column, caret_.line}, false); }
@@ -140,12 +166,15 @@ void LargeTextView::setSelStart(TextPosition position) { moveCaret(position, fal
 
 void LargeTextView::setSelEnd(TextPosition position)
 {
+    selectedToEnd_ = false;
     farEnd_ = selectionRule(position);
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::gotoLineAndCenter(int64_t line)
 {
+    selectedToEnd_ = false;
     caret_ = caretRule({1, line});
     anchor_ = farEnd_ = selectionRule(caret_);
     bool inSight = false;
@@ -157,26 +186,38 @@ void LargeTextView::gotoLineAndCenter(int64_t line)
     updateScrollBars();
     restartBlink();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::selectAll()
 {
+    // The caret limit is for placing the caret by hand; the end of the text
+    // may lie further right.
     const int64_t lines = lineCount();
-    const TextPosition end = lines == 0 ? TextPosition{} : TextPosition{text_.lineLength(lines) + 1, lines};
     anchor_ = TextPosition{};
-    moveCaret(end, true);
+    caret_ = farEnd_ = lines == 0 ? TextPosition{} : TextPosition{text_.lineLength(lines) + 1, lines};
+    selectedToEnd_ = true;
+    ensureCaretVisible();
+    restartBlink();
+    viewport()->update();
 }
 
 int64_t LargeTextView::selLength() const
 {
-    return selAvail() ? text_.byteOffset(selectionEnd()) - text_.byteOffset(selectionBegin()) : 0;
+    if (!selAvail())
+        return 0;
+    const int64_t end = selectedToEnd_ ? text_.fileSize() : text_.byteOffset(selectionEnd());
+    return end - text_.byteOffset(selectionBegin());
 }
 
 void LargeTextView::clearSelection()
 {
     if (!selAvail())
         return;
-    text_.cutBefore(selectionEnd());
+    if (selectedToEnd_)
+        text_.cutAll();
+    else
+        text_.cutBefore(selectionEnd());
     showFromStart();
 }
 
@@ -195,6 +236,7 @@ void LargeTextView::setWordWrap(bool on)
     caret_ = caretRule(caret_); // without wrap the caret stops at the scrolling width
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 // ---- Geometry ----
@@ -225,11 +267,11 @@ int64_t LargeTextView::maxTopLine() const
     return std::max<int64_t>(lineCount() - linesInWindow() + 1, 1);
 }
 
-std::vector<int64_t> LargeTextView::rowStartsOf(int64_t line, int64_t maxRows) const
+WrappedLines &LargeTextView::wrapped() const
 {
-    const int64_t width = columnsInWindow();
-    const QString units = text_.lineText(line, maxRows * width);
-    return wrapRows(units, width, kTabWidth, maxRows);
+    if (wrapped_.width() != columnsInWindow())
+        wrapped_.reset(columnsInWindow());
+    return wrapped_;
 }
 
 std::vector<LargeTextView::Row> LargeTextView::visibleRows() const
@@ -248,18 +290,13 @@ std::vector<LargeTextView::Row> LargeTextView::visibleRows() const
             continue;
         }
         const int64_t skip = line == topLine_ ? topSubRow_ : 0;
-        const int64_t rowsNeeded = skip + (wanted - int64_t(rows.size()));
-        const int64_t limit = (rowsNeeded + 1) * width;
-        const QString units = text_.lineText(line, limit);
-        const bool complete = units.size() < limit;
-        const std::vector<int64_t> starts = wrapRows(units, width, kTabWidth, rowsNeeded + 1);
-        for (size_t r = size_t(skip); r < starts.size() && int(rows.size()) < wanted; ++r) {
+        for (WrappedRow &wrappedRow : wrapped().rows(line, skip, wanted - int64_t(rows.size()))) {
             Row row;
             row.line = line;
-            row.from = starts[r];
-            row.to = r + 1 < starts.size() ? starts[r + 1] : units.size();
-            row.lastOfLine = r + 1 == starts.size() && complete;
-            row.units = units.mid(row.from, row.to - row.from);
+            row.from = wrappedRow.from;
+            row.to = wrappedRow.to;
+            row.lastOfLine = wrappedRow.lastOfLine;
+            row.units = std::move(wrappedRow.units);
             row.columns = displayColumns(row.units);
             rows.push_back(std::move(row));
         }
@@ -282,7 +319,10 @@ std::optional<QPoint> LargeTextView::pointOf(TextPosition position) const
         const int64_t length = row.to - row.from;
         const int64_t column = offset <= length ? row.columns[size_t(offset)] : row.columns.back() + (offset - length);
         const int64_t shownColumn = column - (wordWrap_ ? 0 : leftColumn_);
-        return QPoint(textLeft() + int(shownColumn * charWidth_), int(i) * lineHeight_);
+        // Far right of the window (a caret after Select All on a long line)
+        // the point only has to stay out of sight.
+        const int64_t x = textLeft() + std::min<int64_t>(shownColumn, viewport()->width()) * charWidth_;
+        return QPoint(int(x), int(i) * lineHeight_);
     }
     return std::nullopt;
 }
@@ -313,6 +353,7 @@ void LargeTextView::scrollToTop(int64_t line, int64_t subRow)
     topSubRow_ = wordWrap_ ? std::max<int64_t>(subRow, 0) : 0;
     updateScrollBars();
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::ensureCaretVisible()
@@ -324,10 +365,16 @@ void LargeTextView::ensureCaretVisible()
             scrollToTop(caret_.line);
         else if (caret_.line >= topLine_ + linesInWindow())
             scrollToTop(caret_.line - linesInWindow() + 1);
-        const QString units = text_.lineText(caret_.line, caret_.column);
-        const std::vector<int64_t> columns = displayColumns(units);
+        // A unit's display column is at least its index: a caret far right
+        // (after Select All on a long line) is past the scrolling width
+        // without looking at the line.
         const int64_t unit = caret_.column - 1;
-        const int64_t column = unit < units.size() ? columns[size_t(unit)] : columns.back() + (unit - units.size());
+        int64_t column = unit;
+        if (unit <= kScrollWidth) {
+            const QString units = text_.lineText(caret_.line, caret_.column);
+            const std::vector<int64_t> columns = displayColumns(units);
+            column = unit < units.size() ? columns[size_t(unit)] : columns.back() + (unit - units.size());
+        }
         const int64_t shown = columnsInWindow();
         if (column < leftColumn_)
             leftColumn_ = column;
@@ -338,8 +385,7 @@ void LargeTextView::ensureCaretVisible()
     }
     // With word wrap: the caret's row must lie between the top row and the
     // last whole row in sight.
-    const int64_t caretRow = rowOfUnit(rowStartsOf(caret_.line, (caret_.column - 1) / std::max(1, columnsInWindow()) + 2),
-                                       caret_.column - 1);
+    const int64_t caretRow = wrapped().rowOf(caret_.line, caret_.column - 1);
     if (caret_.line < topLine_ || (caret_.line == topLine_ && caretRow < topSubRow_)) {
         scrollToTop(caret_.line, caretRow);
         return;
@@ -347,7 +393,7 @@ void LargeTextView::ensureCaretVisible()
     const int64_t window = linesInWindow();
     int64_t rowsAbove = caretRow - (caret_.line == topLine_ ? topSubRow_ : 0);
     for (int64_t line = caret_.line - 1; line >= topLine_ && rowsAbove < window; --line) {
-        const int64_t rows = int64_t(rowStartsOf(line, window + 1).size());
+        const int64_t rows = wrapped().rowCount(line);
         rowsAbove += line == topLine_ ? rows - topSubRow_ : rows;
     }
     if (rowsAbove < window)
@@ -362,7 +408,7 @@ void LargeTextView::ensureCaretVisible()
         }
         left -= row + 1;
         --line;
-        row = int64_t(rowStartsOf(line, window + 1).size()) - 1;
+        row = wrapped().rowCount(line) - 1;
     }
     scrollToTop(line, row);
 }
@@ -386,13 +432,19 @@ void LargeTextView::updateScrollBars()
     updatingScrollBars_ = false;
 }
 
+int64_t LargeTextView::topLineAt(int scrollValue) const
+{
+    return std::clamp<int64_t>(int64_t(scrollValue) * scrollScale_ + 1, 1, maxTopLine());
+}
+
 void LargeTextView::onVerticalScroll(int value)
 {
     if (updatingScrollBars_)
         return;
-    topLine_ = std::clamp<int64_t>(int64_t(value) * scrollScale_ + 1, 1, maxTopLine());
+    topLine_ = topLineAt(value);
     topSubRow_ = 0;
     viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::onHorizontalScroll(int value)
@@ -408,6 +460,7 @@ void LargeTextView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     topLine_ = std::clamp<int64_t>(topLine_, 1, maxTopLine());
     updateScrollBars();
+    announceAccessibleChanges(*this);
 }
 
 void LargeTextView::wheelEvent(QWheelEvent *event)
@@ -425,10 +478,10 @@ void LargeTextView::wheelEvent(QWheelEvent *event)
         int64_t row = topSubRow_ - steps;
         while (row < 0 && line > 1) {
             --line;
-            row += int64_t(rowStartsOf(line, -row + 1).size());
+            row += wrapped().rowCount(line);
         }
         while (row > 0 && line < lineCount()) {
-            const int64_t rows = int64_t(rowStartsOf(line, row + 1).size());
+            const int64_t rows = wrapped().rowCount(line);
             if (row < rows)
                 break;
             row -= rows;
@@ -497,8 +550,8 @@ void LargeTextView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    const QPalette &colours = palette();
-    painter.fillRect(area, colours.color(QPalette::Base));
+    const ViewColours colours = viewColours(palette(), SelectionLook::Black);
+    painter.fillRect(area, colours.background);
     const int gutter = gutterWidth();
     const QRect textArea(textLeft(), 0, area.width() - textLeft(), area.height());
 
@@ -506,7 +559,7 @@ void LargeTextView::paintEvent(QPaintEvent *)
     if (!wordWrap_) {
         const int x = textLeft() + int((kRightEdgeColumn - leftColumn_) * charWidth_);
         if (x > textLeft() && x < area.width()) {
-            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+            painter.setPen(colours.edgeLine);
             painter.drawLine(x, 0, x, area.height());
         }
     }
@@ -518,11 +571,11 @@ void LargeTextView::paintEvent(QPaintEvent *)
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &row = rows[i];
         const int y = int(i) * lineHeight_;
-        painter.setPen(colours.color(QPalette::Text));
+        painter.setPen(colours.text);
         drawRow(painter, row, y);
         if (!selAvail() || row.line < begin.line || row.line > end.line)
             continue;
-        // The selected part of the row: white on black, the line's break
+        // The selected part of the row in the selection's colours, the line's break
         // shown as one more column where the selection goes on past it.
         const int64_t from = std::max(row.from, row.line == begin.line ? begin.column - 1 : 0);
         int64_t to = row.line == end.line ? std::min(row.to, end.column - 1) : row.to;
@@ -537,8 +590,8 @@ void LargeTextView::paintEvent(QPaintEvent *)
         const QRect selected(left, y, right - left, lineHeight_);
         painter.save();
         painter.setClipRect(selected.intersected(textArea));
-        painter.fillRect(selected, Qt::black);
-        painter.setPen(Qt::white);
+        painter.fillRect(selected, colours.selectionBackground);
+        painter.setPen(colours.selectionText);
         drawRow(painter, row, y);
         painter.restore();
     }
@@ -546,15 +599,15 @@ void LargeTextView::paintEvent(QPaintEvent *)
     // The caret: a thin bar left of the unit it stands before.
     if (caretShown_ && hasFocus() && lineCount() > 0) {
         if (const std::optional<QPoint> at = pointOf(caret_); at && at->x() >= textLeft())
-            painter.fillRect(QRect(at->x() - 1, at->y(), 2, lineHeight_), colours.color(QPalette::Text));
+            painter.fillRect(QRect(at->x() - 1, at->y(), 2, lineHeight_), colours.caret);
     }
 
     // The gutter with the line numbers, on top of any text scrolled under it.
     painter.setClipping(false);
-    painter.fillRect(QRect(0, 0, gutter, area.height()), QColor(0xF0, 0xF0, 0xF0));
-    painter.setPen(QColor(0xD0, 0xD0, 0xD0));
+    painter.fillRect(QRect(0, 0, gutter, area.height()), colours.gutterBackground);
+    painter.setPen(colours.gutterLine);
     painter.drawLine(gutter - 1, 0, gutter - 1, area.height());
-    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setPen(colours.gutterText);
     int64_t numbered = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].from != 0 || rows[i].line == numbered)
@@ -584,8 +637,8 @@ void LargeTextView::keyPressEvent(QKeyEvent *event)
     const int64_t lines = lineCount();
     TextPosition to = caret_;
     auto unitAt = [this](TextPosition p) {
-        const QString units = text_.lineText(p.line, p.column);
-        return p.column - 1 < units.size() ? units.at(p.column - 1) : QChar();
+        const QString unit = text_.lineUnits(p.line, p.column - 1, 1);
+        return unit.isEmpty() ? QChar() : unit.at(0);
     };
     switch (event->key()) {
     case Qt::Key_Left:
@@ -696,21 +749,37 @@ void LargeTextView::selectWordAt(TextPosition position)
 {
     if (lineCount() == 0)
         return;
-    const QString line = text_.lineText(position.line);
-    int64_t from = std::min<int64_t>(position.column - 1, line.size());
-    if (from == line.size() && from > 0)
-        --from;
-    if (line.isEmpty())
+    const int64_t line = position.line;
+    const int64_t length = text_.lineLengthUpTo(line, position.column);
+    if (length == 0)
         return;
+    int64_t from = std::min<int64_t>(position.column - 1, length);
+    if (from == length)
+        --from;
     int64_t to = from + 1;
-    if (isWordUnit(line.at(from))) {
-        while (from > 0 && isWordUnit(line.at(from - 1)))
-            --from;
-        while (to < line.size() && isWordUnit(line.at(to)))
-            ++to;
+    // The word is read piece by piece around the unit, never the whole line.
+    constexpr int64_t kPiece = 4096;
+    if (isWordUnit(text_.lineUnits(line, from, 1).at(0))) {
+        for (bool more = true; more && from > 0;) {
+            const int64_t pieceFrom = std::max<int64_t>(0, from - kPiece);
+            const QString piece = text_.lineUnits(line, pieceFrom, from - pieceFrom);
+            qsizetype i = piece.size();
+            while (i > 0 && isWordUnit(piece.at(i - 1)))
+                --i;
+            more = i == 0;
+            from = pieceFrom + i;
+        }
+        for (bool more = true; more;) {
+            const QString piece = text_.lineUnits(line, to, kPiece);
+            qsizetype i = 0;
+            while (i < piece.size() && isWordUnit(piece.at(i)))
+                ++i;
+            to += i;
+            more = i == kPiece;
+        }
     }
-    anchor_ = {from + 1, position.line};
-    moveCaret({to + 1, position.line}, true);
+    anchor_ = {from + 1, line};
+    moveCaret({to + 1, line}, true);
 }
 
 } // namespace corvane

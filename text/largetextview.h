@@ -1,7 +1,8 @@
 #pragma once
 // A read-only view of a large text file: it draws only the lines in sight,
 // with line numbers in a gutter, a fixed-width font, tabs every 8 columns, a
-// thin line at column 80 and the selection on black. The caret blinks and may
+// thin line at column 80 and the selection on black (in colours that follow
+// the palette: text/viewcolours.h). The caret blinks and may
 // stand right of a line's end (up to column 1025 while long lines are not
 // wrapped). Mouse: click, drag and Shift+click select, a double-click selects
 // a word. Keys: arrows, Home, End, Page Up/Down, Ctrl+Home/End, each with
@@ -14,6 +15,7 @@
 // characters), selectAll, setSelStart/setSelEnd (by position), selLength (in
 // bytes), selAvail, clearSelection, clear and wordWrap.
 #include "text/largetext.h"
+#include "text/wrappedlines.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -37,6 +39,8 @@ public:
     // No lines, or a single empty one.
     bool textIsEmpty() const { return text_.textIsEmpty(); }
     int64_t lineLength(int64_t line) const;
+    // min(lineLength(line), limit), without walking a long line to its end.
+    int64_t lineLengthUpTo(int64_t line, int64_t limit) const;
     const LargeText &text() const { return text_; }
 
     // ---- Caret and scrolling ----
@@ -57,7 +61,9 @@ public:
     int64_t byteOffset(TextPosition position) const { return text_.byteOffset(position); }
 
     // ---- Selection ----
-    // From (1, 1) to the end of the last line, caret there.
+    // From (1, 1) to the end of the last line, caret there, however far right
+    // that is: all that remains, to the end of the file (also the bytes of a
+    // mark with no text after it).
     void selectAll();
     // Caret to the position (caret rule), selection empty there.
     void setSelStart(TextPosition position);
@@ -66,12 +72,16 @@ public:
     void setSelEnd(TextPosition position);
     TextPosition selectionBegin() const { return std::min(anchor_, farEnd_); }
     TextPosition selectionEnd() const { return std::max(anchor_, farEnd_); }
-    bool selAvail() const { return anchor_ != farEnd_; }
+    bool selAvail() const
+    {
+        return anchor_ != farEnd_ || (selectedToEnd_ && text_.startOffset() < text_.fileSize());
+    }
     // Bytes of the file between the selection's begin and end; 0 with none.
     int64_t selLength() const;
     // Removes the text from the start of the view to the selection's end
-    // (the selections cut from this view begin at the start); the caret goes
-    // to (1, 1) and nothing is selected. Nothing happens without a selection.
+    // (the selections cut from this view begin at the start), after Select
+    // All everything; the caret goes to (1, 1) and nothing is selected.
+    // Nothing happens without a selection.
     void clearSelection();
     // The selected text, CR LF between lines.
     QString selText() const;
@@ -133,8 +143,10 @@ private:
     int rowsInWindow() const;
     int textLeft() const;
     int gutterWidth() const;
-    // The row starts of a line when wrapped, laid out up to `maxRows` rows.
-    std::vector<int64_t> rowStartsOf(int64_t line, int64_t maxRows) const;
+    // The rows of the lines wrapped at the window's width.
+    WrappedLines &wrapped() const;
+    // The top line shown for a position of the vertical scroll bar.
+    int64_t topLineAt(int scrollValue) const;
     void updateScrollBars();
     void onVerticalScroll(int value);
     void onHorizontalScroll(int value);
@@ -144,9 +156,11 @@ private:
     void drawRow(QPainter &painter, const Row &row, int y) const;
 
     LargeText text_;
+    mutable WrappedLines wrapped_{text_};
     TextPosition caret_;
     TextPosition anchor_;
     TextPosition farEnd_;
+    bool selectedToEnd_ = false; // by Select All, until the selection changes
     bool wordWrap_ = false;
     int64_t topLine_ = 1;
     int64_t topSubRow_ = 0;     // with word wrap: the first row of the top line in sight

@@ -1,15 +1,13 @@
 #include "text/linebreakscanner.h"
 
+#include "text/breakmasks.h"
+
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CORVANE_SSE2 1
-#endif
 #if defined(_MSC_VER)
 #include <intrin.h>
 #endif
@@ -17,38 +15,6 @@
 namespace corvane {
 
 namespace {
-
-// For 64 bytes from p: bit i of each mask is set when byte p[i] is LF, CR, or
-// the lead byte of U+2028 (E2 80 A8).
-struct BreakMasks {
-    uint64_t lf;
-    uint64_t cr;
-    uint64_t e2;
-};
-
-inline BreakMasks masksOf(const unsigned char *p)
-{
-    BreakMasks m{0, 0, 0};
-#ifdef CORVANE_SSE2
-    const __m128i lf = _mm_set1_epi8(0x0A);
-    const __m128i cr = _mm_set1_epi8(0x0D);
-    const __m128i e2 = _mm_set1_epi8(char(0xE2));
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * quarter));
-        const int shift = 16 * quarter;
-        m.lf |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << shift;
-        m.cr |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << shift;
-        m.e2 |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, e2)))) << shift;
-    }
-#else
-    for (int i = 0; i < 64; ++i) {
-        m.lf |= uint64_t(p[i] == 0x0A) << i;
-        m.cr |= uint64_t(p[i] == 0x0D) << i;
-        m.e2 |= uint64_t(p[i] == 0xE2) << i;
-    }
-#endif
-    return m;
-}
 
 inline int lowestBit(uint64_t mask)
 {
@@ -60,6 +26,9 @@ inline int lowestBit(uint64_t mask)
     return __builtin_ctzll(mask);
 #endif
 }
+
+// Bytes of UTF-8 text between two notes of its units.
+constexpr int64_t kUnitNoteBytes = int64_t(16) << 10;
 
 // The longest break: U+2028 (three bytes or one unit), CR, LF.
 constexpr int64_t kLongestUtf8Break = 5;
@@ -75,7 +44,29 @@ int64_t LineBreakScanner::scan(const char *window, int64_t offset, int64_t size,
     }
     if (encoding_ == SaveEncoding::Utf16LE || encoding_ == SaveEncoding::Utf16BE)
         return scanUtf16(window, offset, size, atEnd);
-    return scanUtf8(window, offset, size, atEnd);
+    if (unitsUpTo_ < 0)
+        unitsUpTo_ = checkedUpTo_ = offset; // the text starts after the mark
+    const int64_t done = scanUtf8(window, offset, size, atEnd);
+    // Once a byte is found invalid, the text is no UTF-8 and its units are
+    // not counted any more.
+    if (checkUtf8_ && utf8_.stillValid()) {
+        checkUtf8UpTo(window, offset, offset + size);
+        // The bytes after the last whole block; the next window begins
+        // where this one is done.
+        const auto *from = reinterpret_cast<const unsigned char *>(window) + (unitsUpTo_ - offset);
+        units_ += countValidUtf8Units(from, offset + done - unitsUpTo_);
+        unitsUpTo_ = offset + done;
+    }
+    return done;
+}
+
+void LineBreakScanner::checkUtf8UpTo(const char *window, int64_t offset, int64_t upTo)
+{
+    // Windows follow on and overlap by the few bytes a window leaves undone,
+    // so every byte is fed once, in order.
+    if (upTo > checkedUpTo_ && utf8_.stillValid())
+        utf8_.feed(window + (checkedUpTo_ - offset), upTo - checkedUpTo_);
+    checkedUpTo_ = std::max(checkedUpTo_, upTo);
 }
 
 int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t size, bool atEnd)
@@ -105,6 +96,8 @@ int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t s
             seen_.lf = true;
             ++q;
         }
+        if (q - c == 3 && *c == 0xE2 && encoding_ == SaveEncoding::Ansi)
+            linesAfterSeparatorOnly_.push_back(index_.size());
         lineStartsAt(q);
         resume = q;
         return true;
@@ -114,34 +107,62 @@ int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t s
     // them. Without U+2028 a line starts after every LF and after every CR
     // that no LF follows; that is found for the whole block at once.
     constexpr int64_t kBlock = 64;
+    constexpr int64_t kBatch = 64; // blocks whose masks are made at once
+    BreakMasks masks[kBatch];
+    const BreakMasksFunction masksOf = breakMasksFunction();
     const unsigned char *p = base;
+    uint64_t anyLf = 0;
+    uint64_t anyCr = 0;
     while (end - p >= kBlock + kLongestUtf8Break) {
-        const BreakMasks m = masksOf(p);
-        const uint64_t done = resume > p ? (uint64_t(1) << (resume - p)) - 1 : 0; // a break from the last block
-        const uint64_t lf = m.lf & ~done;
-        const uint64_t cr = m.cr & ~done;
-        if ((m.e2 & ~done) == 0) {
-            const uint64_t lfAfter = (m.lf >> 1) | (uint64_t(p[kBlock] == 0x0A) << 63);
-            uint64_t starts = lf | (cr & ~lfAfter);
-            seen_.lf |= lf != 0;
-            seen_.cr |= cr != 0;
-            while (starts != 0) {
-                lineStartsAt(p + lowestBit(starts) + 1);
-                starts &= starts - 1;
+        const int64_t blocks = std::min(kBatch, (end - p - kLongestUtf8Break) / kBlock);
+        masksOf(p, blocks, masks);
+        for (int64_t b = 0; b < blocks; ++b) {
+            const BreakMasks &m = masks[b];
+            if (checkUtf8_ && utf8_.stillValid()) {
+                // ASCII is valid UTF-8 on its own, and so is a block of ASCII and
+                // two-byte characters whose every lead byte is followed by one
+                // continuation byte and every continuation byte follows a lead
+                // (a lead ending the block before counts, and one ending this
+                // block is left to the next). Other blocks go to the validator.
+                const int64_t blockStart = offset + (p - base);
+                const uint64_t leadBefore = checkedUpTo_ == blockStart - 1 ? 1 : 0;
+                const bool plain = m.high == 0 && leadBefore == 0;
+                const bool twoByte = (m.high & ~(m.lead2 | m.continuation)) == 0
+                    && m.continuation == ((m.lead2 << 1) | leadBefore);
+                if (!utf8_.pending() && (plain || twoByte))
+                    checkedUpTo_ = std::max(checkedUpTo_, blockStart + kBlock - int64_t(m.lead2 >> 63));
+                else
+                    checkUtf8UpTo(window, offset, blockStart + kBlock);
+                if (unitNotes_.empty() || blockStart - unitNotes_.back().bytes >= kUnitNoteBytes)
+                    unitNotes_.push_back({blockStart, units_});
+                units_ += m.units;
+                unitsUpTo_ = blockStart + kBlock;
             }
-            resume = std::max(resume, p + kBlock);
-        } else {
-            uint64_t candidates = lf | cr | (m.e2 & ~done);
-            while (candidates != 0) {
-                const unsigned char *c = p + lowestBit(candidates);
-                candidates &= candidates - 1;
-                if (c >= resume)
-                    handle(c);
+            const uint64_t done = resume > p ? (uint64_t(1) << (resume - p)) - 1 : 0; // a break from the last block
+            const uint64_t lf = m.lf & ~done;
+            const uint64_t cr = m.cr & ~done;
+            if ((m.e2 & ~done) == 0) {
+                const uint64_t nextIsLf = b + 1 < blocks ? masks[b + 1].lf & 1 : uint64_t(p[kBlock] == 0x0A);
+                const uint64_t lfAfter = (m.lf >> 1) | (nextIsLf << 63);
+                anyLf |= lf;
+                anyCr |= cr;
+                index_.appendEachBit(offset + (p - base) + 1, lf | (cr & ~lfAfter));
+                resume = std::max(resume, p + kBlock);
+            } else {
+                uint64_t candidates = lf | cr | (m.e2 & ~done);
+                while (candidates != 0) {
+                    const unsigned char *c = p + lowestBit(candidates);
+                    candidates &= candidates - 1;
+                    if (c >= resume)
+                        handle(c);
+                }
+                resume = std::max(resume, p + kBlock);
             }
-            resume = std::max(resume, p + kBlock);
+            p += kBlock;
         }
-        p += kBlock;
     }
+    seen_.lf |= anyLf != 0;
+    seen_.cr |= anyCr != 0;
     for (p = resume; p < end; p = std::max(p + 1, resume)) {
         if (*p != 0x0A && *p != 0x0D && *p != 0xE2)
             continue;
@@ -185,6 +206,40 @@ int64_t LineBreakScanner::scanUtf16(const char *window, int64_t offset, int64_t 
     return p;
 }
 
+namespace {
+
+// Settles the code page of a file without a mark once all its bytes are
+// checked: in Windows-1252 no line starts after a U+2028 alone.
+void settleCodePage(IndexedText &result, LineBreakScanner &scanner)
+{
+    result.seen = scanner.seen();
+    result.validUtf8 = scanner.validUtf8();
+    if (result.validUtf8) {
+        result.unitNotes = scanner.takeUnitNotes();
+        if (result.unitNotes.empty())
+            result.unitNotes.push_back({result.mark.markLength, 0});
+    }
+    if (result.mark.encoding != SaveEncoding::Ansi || result.validUtf8)
+        return;
+    result.codePage = AnsiCodePage::Windows1252;
+    result.seen.lineSeparator = false;
+    const std::vector<int64_t> &joined = scanner.linesAfterSeparatorOnly();
+    if (joined.empty())
+        return;
+    LineStartIndex kept;
+    auto next = joined.begin();
+    for (int64_t line = 0; line < result.index.size(); ++line) {
+        if (next != joined.end() && *next == line) {
+            ++next;
+            continue;
+        }
+        kept.append(result.index.at(line));
+    }
+    result.index = std::move(kept);
+}
+
+} // namespace
+
 IndexedText indexText(const ReadFunction &read, int64_t bufferSize)
 {
     IndexedText result;
@@ -193,16 +248,17 @@ IndexedText indexText(const ReadFunction &read, int64_t bufferSize)
     int64_t held = 0;
     bool atEnd = false;
     auto fill = [&] {
+        const int64_t before = held;
         while (!atEnd && held < int64_t(buffer.size())) {
             const int64_t got = read(buffer.data() + held, int64_t(buffer.size()) - held);
             if (got <= 0)
                 atEnd = true;
             held += std::max<int64_t>(got, 0);
         }
+        result.size += held - before;
     };
     fill();
     result.mark = detectEncoding(buffer.data(), held);
-    result.size = held;
     LineBreakScanner scanner(result.mark.encoding, result.index);
     int64_t windowStart = result.mark.markLength; // in the buffer
     int64_t offset = windowStart;                 // of the window in the file
@@ -216,11 +272,28 @@ IndexedText indexText(const ReadFunction &read, int64_t bufferSize)
         offset += done;
         windowStart = 0;
         held = rest;
-        const int64_t before = held;
         fill();
-        result.size += held - before;
     }
-    result.seen = scanner.seen();
+    settleCodePage(result, scanner);
+    return result;
+}
+
+IndexedText indexBytes(const char *data, int64_t size)
+{
+    constexpr int64_t kWindow = int64_t(256) << 10;
+    IndexedText result;
+    result.mark = detectEncoding(data, size);
+    result.size = size;
+    LineBreakScanner scanner(result.mark.encoding, result.index);
+    int64_t at = result.mark.markLength;
+    for (;;) {
+        const int64_t windowEnd = std::min(size, at + kWindow);
+        const bool atEnd = windowEnd == size;
+        at += scanner.scan(data + at, at, windowEnd - at, atEnd);
+        if (atEnd)
+            break;
+    }
+    settleCodePage(result, scanner);
     return result;
 }
 

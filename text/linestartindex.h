@@ -4,6 +4,7 @@
 // each line stores its distance from it in 32 bits (the rare distance that
 // does not fit is kept aside). Storage grows in fixed blocks, so building the
 // index never copies it.
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -27,6 +28,32 @@ public:
         }
         appendSlow(offset);
     }
+    // Appends `first` + i for every bit i set in `bits`, lowest first: the
+    // line starts found in one block of 64 bytes of the text.
+    void appendEachBit(int64_t first, uint64_t bits)
+    {
+        const int64_t inGroup = size_ & ((1 << kGroupShift) - 1);
+        // Within the current group with room for 64 more and for the widest
+        // distance: plain stores. The first two are written whether or not
+        // their bits are set, which spares a branch for most blocks; only
+        // those set are counted.
+        const int64_t base = bases_.empty() ? 0 : bases_.back();
+        if (inGroup != 0 && inGroup + 64 <= (1 << kGroupShift) && first + 63 - base < int64_t(kWide)) {
+            constexpr uint64_t kTop = uint64_t(1) << 63;
+            uint32_t *slot = blocks_.back().get() + (size_ & ((1 << kBlockShift) - 1));
+            const auto distance = uint32_t(first - base);
+            const uint64_t second = bits & (bits - 1);
+            slot[0] = distance + uint32_t(lowestBit(bits | kTop));
+            slot[1] = distance + uint32_t(lowestBit(second | kTop));
+            int64_t count = int64_t(bits != 0) + int64_t(second != 0);
+            for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
+                slot[count++] = distance + uint32_t(lowestBit(more));
+            size_ += count;
+            return;
+        }
+        for (; bits != 0; bits &= bits - 1)
+            append(first + lowestBit(bits));
+    }
     int64_t at(int64_t line) const;
     int64_t size() const { return size_; }
     void clear();
@@ -35,6 +62,7 @@ public:
 
 private:
     void appendSlow(int64_t offset);
+    static int lowestBit(uint64_t bits) { return std::countr_zero(bits); }
 
     static constexpr int kGroupShift = 12; // lines per 64-bit base: 4096
     static constexpr int kBlockShift = 16; // entries per storage block: 65536

@@ -2,6 +2,13 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CORVANE_SSE2 1
+#endif
+
 namespace corvane {
 
 EncodingMark detectEncoding(const char *data, int64_t size)
@@ -27,48 +34,51 @@ QByteArray markOf(SaveEncoding encoding)
     return {};
 }
 
-int utf8SequenceLength(const unsigned char *p, int64_t available)
-{
-    const unsigned char c = p[0];
-    if (c < 0x80)
-        return 1;
-    auto continuation = [&](int i) { return i < available && (p[i] & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (available < 3 || !continuation(1) || !continuation(2))
-            return 0;
-        // No overlong forms, no surrogates.
-        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
-            return 0;
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (available < 4 || !continuation(1) || !continuation(2) || !continuation(3))
-            return 0;
-        // Neither overlong nor beyond U+10FFFF.
-        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
+namespace {
 
-QString decodeUtf8Lenient(const char *data, int64_t size)
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Decodes UTF-8 into `out`, each invalid byte as U+FFFD; returns the end of
+// what was written. With `stopAtInvalid` it gives up at the first invalid
+// byte and returns nullptr.
+char16_t *decodeUtf8Into(const unsigned char *p, const unsigned char *end, char16_t *o, bool stopAtInvalid,
+                         bool *sawInvalid)
 {
-    QString text;
-    text.resize(size); // never more units than bytes
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const auto *p = reinterpret_cast<const unsigned char *>(data);
-    const auto *end = p + size;
-    char16_t *o = out;
     while (p < end) {
+        // ASCII runs sixteen bytes at a time.
+#ifdef CORVANE_SSE2
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(bytes) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+            p += 16;
+            o += 16;
+        }
+#endif
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & kHighBits)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[k];
+            p += 8;
+            o += 8;
+        }
+        if (p >= end)
+            break;
         if (*p < 0x80) {
             *o++ = *p++;
             continue;
         }
         const int n = utf8SequenceLength(p, end - p);
         if (n == 0) {
+            if (stopAtInvalid)
+                return nullptr;
+            if (sawInvalid)
+                *sawInvalid = true;
             *o++ = 0xFFFD;
             ++p;
         } else if (n == 2) {
@@ -85,12 +95,42 @@ QString decodeUtf8Lenient(const char *data, int64_t size)
             p += 4;
         }
     }
+    return o;
+}
+
+// Valid UTF-8 decoded, or a null string at the first invalid byte.
+QString decodeUtf8Strict(const char *data, int64_t size)
+{
+    QString text;
+    text.resize(size); // never more units than bytes
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const char16_t *o = decodeUtf8Into(p, p + size, out, true, nullptr);
+    if (!o)
+        return QString();
     text.truncate(o - out);
     return text;
 }
 
-QString decodeText(const char *data, int64_t size, SaveEncoding encoding)
+} // namespace
+
+QString decodeUtf8Lenient(const char *data, int64_t size, bool *sawInvalid)
 {
+    if (sawInvalid)
+        *sawInvalid = false;
+    QString text;
+    text.resize(size); // never more units than bytes
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const char16_t *o = decodeUtf8Into(p, p + size, out, false, sawInvalid);
+    text.truncate(o - out);
+    return text;
+}
+
+QString decodeText(const char *data, int64_t size, SaveEncoding encoding, AnsiCodePage codePage)
+{
+    if (encoding == SaveEncoding::Ansi && codePage == AnsiCodePage::Windows1252)
+        return decodeWindows1252(data, size);
     if (encoding == SaveEncoding::Utf8 || encoding == SaveEncoding::Ansi)
         return decodeUtf8Lenient(data, size);
     const int64_t units = size / 2;
@@ -106,11 +146,36 @@ QString decodeText(const char *data, int64_t size, SaveEncoding encoding)
     return text;
 }
 
-QByteArray encodeText(const QString &text, SaveEncoding encoding)
+DecodedFile decodeFile(const char *data, int64_t size)
+{
+    DecodedFile file;
+    const EncodingMark mark = detectEncoding(data, size);
+    file.encoding = mark.encoding;
+    file.markLength = mark.markLength;
+    data += mark.markLength;
+    size -= mark.markLength;
+    if (mark.encoding != SaveEncoding::Ansi) {
+        file.text = decodeText(data, size, mark.encoding, AnsiCodePage::Utf8);
+        return file;
+    }
+    // One pass for a file of valid UTF-8; any other is read again in the
+    // single-byte code page.
+    file.text = decodeUtf8Strict(data, size);
+    if (file.text.isNull() && size > 0) {
+        file.codePage = AnsiCodePage::Windows1252;
+        file.text = decodeWindows1252(data, size);
+    }
+    return file;
+}
+
+QByteArray encodeText(const QString &text, SaveEncoding encoding, AnsiCodePage codePage)
 {
     switch (encoding) {
-    case SaveEncoding::Utf8:
     case SaveEncoding::Ansi:
+        if (codePage == AnsiCodePage::Windows1252)
+            return encodeWindows1252(text);
+        return text.toUtf8();
+    case SaveEncoding::Utf8:
         return text.toUtf8();
     case SaveEncoding::Utf16LE:
     case SaveEncoding::Utf16BE: {

@@ -64,20 +64,20 @@ QStringList splitLines(const QString &text, BreaksSeen *seen)
 
 TextLines readTextLines(const QByteArray &fileBytes)
 {
-    const EncodingMark mark = detectEncoding(fileBytes.constData(), fileBytes.size());
-    const QString text = decodeText(fileBytes.constData() + mark.markLength,
-                                    fileBytes.size() - mark.markLength, mark.encoding);
+    const DecodedFile file = decodeFile(fileBytes.constData(), fileBytes.size());
     BreaksSeen seen;
     TextLines result;
-    result.lines = splitLines(text, &seen);
-    result.encoding = mark.encoding;
+    result.lines = splitLines(file.text, &seen);
+    result.encoding = file.encoding;
     result.lineBreak = seen.kind();
+    result.codePage = file.codePage;
     return result;
 }
 
-QByteArray encodeTextLines(const QStringList &lines, SaveEncoding encoding, LineBreakKind lineBreak)
+QByteArray encodeTextLines(const QStringList &lines, SaveEncoding encoding, LineBreakKind lineBreak,
+                           AnsiCodePage codePage)
 {
-    return markOf(encoding) + encodeText(lines.join(lineBreakText(lineBreak)), encoding);
+    return markOf(encoding) + encodeText(lines.join(lineBreakText(lineBreak)), encoding, codePage);
 }
 
 QByteArray readFileBytes(const QString &path)

@@ -39,28 +39,42 @@ int64_t unitAtColumn(const std::vector<int64_t> &columns, int64_t displayColumn)
     return (displayColumn - start) * 2 >= (end - start) && end - start > 1 ? unit + 1 : unit;
 }
 
-std::vector<int64_t> wrapRows(QStringView line, int64_t width, int tabWidth, int64_t maxRows)
+int64_t nextRowStart(QStringView units, int64_t rowStart, int64_t width, int tabWidth)
 {
     width = std::max<int64_t>(width, 1);
-    std::vector<int64_t> starts{0};
-    int64_t rowStart = 0;
-    int64_t column = 0;   // within the row
+    const int64_t size = units.size();
+    // Without a tab every unit takes one column: the unit at rowStart + width
+    // is the first that does not fit, and the row ends after the last blank
+    // before it.
+    const QStringView row = units.mid(rowStart, std::min(width, size - rowStart));
+    if (!row.contains(u'\t')) {
+        if (rowStart + width >= size)
+            return size;
+        const qsizetype blank = row.lastIndexOf(u' ');
+        return blank >= 0 ? rowStart + blank + 1 : rowStart + width;
+    }
+    int64_t column = 0;
     int64_t afterBlank = -1; // the unit after the last blank in the row
-    for (qsizetype i = 0; i < line.size() && int64_t(starts.size()) < maxRows;) {
-        const char16_t u = line[i].unicode();
+    for (int64_t i = rowStart; i < size; ++i) {
+        const char16_t u = units[i].unicode();
         const int64_t w = widthAt(u, column, tabWidth);
-        if (column + w > width && i > rowStart) {
-            rowStart = afterBlank > rowStart ? afterBlank : i;
-            starts.push_back(rowStart);
-            afterBlank = -1;
-            column = 0;
-            i = rowStart; // lay out the moved units again from the new row's start
-            continue;
-        }
+        if (column + w > width && i > rowStart)
+            return afterBlank > rowStart ? afterBlank : i;
         column += w;
         if (u == u' ' || u == u'\t')
             afterBlank = i + 1;
-        ++i;
+    }
+    return size;
+}
+
+std::vector<int64_t> wrapRows(QStringView line, int64_t width, int tabWidth, int64_t maxRows)
+{
+    std::vector<int64_t> starts{0};
+    for (int64_t next = 0; int64_t(starts.size()) < maxRows;) {
+        next = nextRowStart(line, next, width, tabWidth);
+        if (next >= line.size())
+            break;
+        starts.push_back(next);
     }
     return starts;
 }

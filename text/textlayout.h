@@ -20,9 +20,15 @@ std::vector<int64_t> displayColumns(QStringView row, int tabWidth = kTabWidth);
 // columns beyond it.
 int64_t unitAtColumn(const std::vector<int64_t> &columns, int64_t displayColumn);
 
-// The units at which the rows of a wrapped line begin (the first is 0), each
-// row at most `width` columns wide (a single unit wider than that still gets
-// a row). At most `maxRows` rows are laid out.
+// Where the row after the one that begins at unit `rowStart` of a wrapped
+// line begins: the row is at most `width` columns wide (a single unit wider
+// than that still gets a row) and ends after its last blank when one lets
+// the next unit start the next row. `units.size()` when the rest of `units`
+// fits in the row.
+int64_t nextRowStart(QStringView units, int64_t rowStart, int64_t width, int tabWidth = kTabWidth);
+
+// The units at which the rows of a wrapped line begin (the first is 0), as
+// nextRowStart lays them out. At most `maxRows` rows are laid out.
 std::vector<int64_t> wrapRows(QStringView line, int64_t width, int tabWidth = kTabWidth,
                               int64_t maxRows = INT64_MAX);
 

@@ -107,6 +107,22 @@ TEST(ApplicationIcon, IsBundledInTheHicolorSizes)
               (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
+TEST(ApplicationIcon, TheSmallSizesAreDrawnPixelByPixelNotScaledDown)
+{
+    // A picture scaled down from the large one has half-covered pixels at
+    // its edges; one drawn for its size has none.
+    const QIcon icon = corvane::ui::applicationIcon();
+    for (int size : {16, 24}) {
+        const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        int partly = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                partly += qAlpha(image.pixel(x, y)) != 0 && qAlpha(image.pixel(x, y)) != 255;
+        EXPECT_EQ(partly, 0) << size << " pixels";
+    }
+}
+
 TEST(FixedWidthFont, IsCourierNewWhereInstalledElseTheSystemsFixedFontAtTenPoints)
 {
     const QFont font = corvane::ui::fixedWidthFont();

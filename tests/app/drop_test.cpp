@@ -4,6 +4,7 @@
 #include "help/Unit3.h"
 #include "platform/pixelprogressbar.h"
 #include "split/Unit5.h"
+#include "support/drops.h"
 #include "support/window_fixture.h"
 #include "text/editorview.h"
 #include "text/largetextview.h"
@@ -33,16 +34,7 @@ struct Drop : corvane::test::WindowTest {
         QList<QUrl> urls;
         for (const QString &f : files)
             urls << (f.contains("://") ? QUrl(f) : QUrl::fromLocalFile(f));
-        QMimeData mime;
-        mime.setUrls(urls);
-        const QPointF at(on->width() / 2.0, on->height() / 2.0);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(on, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(on, &dropped);
-        return dropped.isAccepted();
+        return corvane::test::dropUrls(on, urls);
     }
 };
 

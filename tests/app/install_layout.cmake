@@ -1,7 +1,8 @@
 # Installs the built program into a fresh folder and checks that it is laid
 # out as a Linux installation: the program on the PATH, its help where the
-# program looks for it, the menu entry (valid for desktop-file-validate) and
-# the icon in the hicolor theme.
+# program looks for it, the menu entry (valid for desktop-file-validate), the
+# icon in the hicolor theme, the AppStream metadata, the manual page, the
+# copyright and the changelog.
 #   cmake -DBUILD_DIR=<build folder> -DPREFIX=<scratch folder> -DVALIDATOR=<desktop-file-validate>
 #         -P install_layout.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -27,7 +28,8 @@ endif()
 
 set(sizes 16 24 32 48 64 128 256)
 set(files share/corvane/help/index.html share/applications/corvane.desktop
-          share/icons/hicolor/scalable/apps/corvane.svg)
+          share/icons/hicolor/scalable/apps/corvane.svg share/metainfo/org.example.corvane.metainfo.xml
+          share/man/man1/corvane.1.gz share/doc/corvane/copyright share/doc/corvane/changelog.gz)
 foreach(n IN LISTS sizes)
   list(APPEND files share/icons/hicolor/${n}x${n}/apps/corvane.png)
 endforeach()

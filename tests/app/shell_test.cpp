@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "app/outersizekeeper.h"
 #include "app/pagehints.h"
 #include "app/windowsizing.h"
 #include "help/Unit3.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QMoveEvent>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,6 +70,75 @@ TEST(WindowSizing, SmallScreensGetTheWorkAreaLessAMarginOthersAFixedSize)
     }
 }
 
+TEST(WindowSizing, TheFrameIsPartOfTheOuterSize)
+{
+    EXPECT_EQ(clientSizeFor({1014, 590}, {}), QSize(1014, 590));
+    EXPECT_EQ(clientSizeFor({1014, 590}, {4, 24, 4, 4}), QSize(1006, 562));
+    EXPECT_EQ(clientSizeFor({924, 600}, {1, 30, 2, 3}), QSize(921, 567));
+}
+
+// A window whose frame the window manager reports only once it is shown.
+struct FramedWindow : ::testing::Test {
+    QWidget window;
+    QMargins frame; // none until the window manager has framed the window
+    OuterSizeKeeper::FrameMargins reported = [this](const QWidget &) { return frame; };
+
+    // The window manager frames the window: the window moves into its frame.
+    void frameIt(QMargins margins)
+    {
+        frame = margins;
+        QMoveEvent moved(window.pos(), window.pos());
+        QCoreApplication::sendEvent(&window, &moved);
+    }
+};
+
+TEST_F(FramedWindow, TheWholeWindowGetsTheOuterSizeOnceItsFrameIsKnown)
+{
+    new OuterSizeKeeper(window, {QSize(1014, 590), QPoint(5, 5)}, reported);
+    EXPECT_EQ(window.size(), QSize(1014, 590));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    frameIt({4, 24, 4, 4});
+    EXPECT_EQ(window.size(), QSize(1006, 562));
+    EXPECT_EQ(window.pos(), QPoint(5, 5)) << "the frame's top left corner";
+
+    // Once only: what the user does afterwards stays.
+    window.resize(600, 400);
+    frameIt({1, 1, 1, 1});
+    EXPECT_EQ(window.size(), QSize(600, 400));
+}
+
+TEST_F(FramedWindow, AFrameReportedFromItsFirstOnePixelSizeIsNoFrameYet)
+{
+    // What Qt reports for a moment on X11 while the window manager frames
+    // the window (seen under openbox): the frame's 1 x 1 pixel less the
+    // window's size.
+    new OuterSizeKeeper(window, {QSize(1014, 590), QPoint(5, 5)}, reported);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    frameIt({0, 0, -1013, -589});
+    EXPECT_EQ(window.size(), QSize(1014, 590));
+    frameIt({1, 20, 1, 5});
+    EXPECT_EQ(window.size(), QSize(1012, 565));
+}
+
+TEST_F(FramedWindow, AFrameKnownBeforeTheWindowShowsIsTakenAtOnce)
+{
+    frame = QMargins(2, 20, 2, 2);
+    new OuterSizeKeeper(window, {QSize(924, 600), std::nullopt}, reported);
+    EXPECT_EQ(window.size(), QSize(920, 578));
+}
+
+TEST_F(FramedWindow, AWindowMaximisedBeforeItsFrameIsKnownStaysSo)
+{
+    new OuterSizeKeeper(window, {QSize(924, 600), std::nullopt}, reported);
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QSize maximised = window.size();
+    frameIt({4, 24, 4, 4});
+    EXPECT_EQ(window.size(), maximised);
+}
+
 TEST(PageHints, ExactToTheBlankAndEmptyForOtherIndexes)
 {
     for (int i = 0; i < 5; ++i)
@@ -78,6 +150,8 @@ TEST(PageHints, ExactToTheBlankAndEmptyForOtherIndexes)
 TEST_F(Shell, OpensOnTheFirstPageWithItsHintAndTheFixedCaptions)
 {
     EXPECT_EQ(form->windowTitle(), "Maltrove Corvane Pro");
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(form->frameGeometry().size(), initialPlacement(screen->size(), screen->availableGeometry()).outerSize);
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     EXPECT_EQ(form->statusText(), kHints[0]);
     const QStringList tabs{"Auto-split on specified byte", "Auto Merge Files", "Manual Split Point",

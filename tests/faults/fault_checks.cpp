@@ -9,13 +9,20 @@ namespace corvane::test {
 
 namespace {
 
-// Each descriptor's number and what it is open on.
+// Each descriptor's number and what it is open on. The toolkit's own event
+// descriptors (eventfd, inotify, timers: "anon_inode:") and the devices its
+// threads open for a moment (/dev/null) come and go under load and are left
+// out; the program's streams refuse devices, so a device cannot be one of
+// theirs. Files, pipes and sockets count.
 QList<QPair<QString, QString>> descriptors()
 {
     const QDir fds(QStringLiteral("/proc/self/fd"));
     QList<QPair<QString, QString>> open;
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        open.append({fd, QFileInfo(fds.filePath(fd)).symLinkTarget()});
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (!target.contains(QStringLiteral("anon_inode:")) && !target.startsWith(QStringLiteral("/dev/")))
+            open.append({fd, target});
+    }
     return open;
 }
 

@@ -10,7 +10,8 @@
 
 namespace corvane::test {
 
-// The number of descriptors this process holds open (/proc/self/fd).
+// The number of descriptors this process holds open (/proc/self/fd), leaving
+// out the toolkit's own event descriptors.
 int openDescriptorCount();
 // What each descriptor is open on ("3 -> /tmp/x"), for failure messages.
 QStringList openDescriptorTargets();

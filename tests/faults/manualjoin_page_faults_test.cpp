@@ -50,12 +50,14 @@ TEST_F(ManualJoinSaveFault, AFullDiskOrDeviceIsReportedAndTheDocumentKept)
     EXPECT_EQ(form->SynEdit3->lines(), document);
     faults::clearFaults();
 
-    // For real: a name that links to a device that takes no byte.
+    // A name that links to a device: no file to save into, refused before
+    // the device is opened.
     if (test::isCharacterDevice("/dev/full")) {
         dialogs.clear();
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.file("full.txt")));
         save(dir.file("full.txt"));
-        expectFailureHandled("Stream write error.", {form->BitBtn29}, nullptr);
+        expectFailureHandled("Cannot create file \"" + dir.file("full.txt") + "\". It is a character device.",
+                             {form->BitBtn29}, nullptr);
         EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
     }
 

@@ -53,8 +53,9 @@ const PieceFault kPieceFaults[] = {
      }},
     {"PieceIsALinkToAFullDevice",
      [](PieceRun &run) {
+         // A device is no file to write a piece into: refused before it is opened.
          EXPECT_TRUE(QFile::link(QStringLiteral("/dev/full"), run.piece));
-         return QStringLiteral("Stream write error.");
+         return "Cannot create file \"" + run.piece + "\". It is a character device.";
      }},
     {"SourceVanishesBeforeTheCut",
      [](PieceRun &run) {

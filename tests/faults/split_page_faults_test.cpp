@@ -57,9 +57,9 @@ const SplitFault kSplitFaults[] = {
      }},
     {"PartIsALinkToAFullDevice", "movie.avi",
      [](const SplitRun &run) {
-         // The engine writes through the link and never deletes: the device stays.
+         // A device is no part: refused before it is opened; the device stays.
          EXPECT_TRUE(QFile::link(QStringLiteral("/dev/full"), run.part(2)));
-         return QStringLiteral("Stream write error.");
+         return "Cannot create file \"" + run.part(2) + "\". It is a character device.";
      }},
     {"SourceCannotBeOpened", "movie.avi",
      [](const SplitRun &run) {

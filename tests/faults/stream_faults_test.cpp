@@ -6,8 +6,11 @@
 
 #include "platform/filestream.h"
 #include "support/error_text.h"
+#include "support/hang_guard.h"
+#include "support/special_files.h"
 #include "support/temp_files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -115,28 +118,53 @@ TEST(StreamFaults, AnOpenThatFailsNamesThePathAndTheSystemReason)
     EXPECT_EQ(test::readAll(path), "x");
 }
 
-// A real full disk: /dev/full takes no byte. The device is only ever opened
-// here, never created, truncated as a file or deleted.
-TEST(StreamFaults, WritingToAFullDeviceIsAStreamWriteError)
+// /dev/full is a device, not a file: a stream refuses it before opening it,
+// so a full disk is only ever met through the planned faults above. The
+// device stays as it is.
+TEST(StreamFaults, AFullDeviceIsRefusedAsADevice)
 {
     const QString full = QStringLiteral("/dev/full");
     struct stat before {};
     if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
         GTEST_SKIP() << "no /dev/full";
-    test::TempFolder dir;
-    const QString source = dir.write("source.bin", test::patternBytes(kCopyBufferSize + 9));
+    faults::ScopedFaults scope;
     const int descriptors = test::openDescriptorCount();
-    {
-        FileStream out = FileStream::create(full);
-        EXPECT_EQ(errorOf([&] { out.write("abc", 3); }), "Stream write error");
-        FileStream in = FileStream::openRead(source);
-        EXPECT_EQ(errorOf([&] { out.copyFrom(in, in.size()); }), "Stream write error");
-    }
+    EXPECT_EQ(errorOf([&] { FileStream::create(full); }), "Cannot create file \"/dev/full\". It is a character device");
+    EXPECT_EQ(faults::callCounts().opens, 0);
     EXPECT_EQ(test::openDescriptorCount(), descriptors);
     struct stat after {};
     ASSERT_EQ(::stat("/dev/full", &after), 0);
     EXPECT_TRUE(S_ISCHR(after.st_mode));
     EXPECT_EQ(after.st_rdev, before.st_rdev);
+}
+
+// A file that turns into a named pipe just as it is opened: what was opened
+// is checked, so the stream refuses it without waiting for a writer or a
+// reader, and leaves the pipe as it is.
+TEST(StreamFaults, AFileReplacedByANamedPipeAsItIsOpenedIsRefusedWithoutWaiting)
+{
+    if (!test::specialFilesExist())
+        GTEST_SKIP() << "no named pipes here";
+    const test::HangGuard guard("opening a pipe that replaced a file");
+    faults::ScopedFaults scope;
+    test::TempFolder dir;
+    const QString path = dir.write("file.bin", "x");
+    const auto turnIntoAPipe = [path] {
+        QFile::remove(path);
+        ASSERT_TRUE(test::makeNamedPipe(path));
+    };
+    const int descriptors = test::openDescriptorCount();
+
+    faults::beforeOpenOf(path, turnIntoAPipe);
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }), "Cannot open file \"" + path + "\". It is a named pipe");
+    QFile::remove(path);
+    test::writeAll(path, "x");
+    faults::beforeOpenOf(path, turnIntoAPipe);
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }), "Cannot create file \"" + path + "\". It is a named pipe");
+
+    EXPECT_EQ(faults::callCounts().opens, 2);
+    EXPECT_EQ(test::openDescriptorCount(), descriptors);
+    EXPECT_FALSE(QFileInfo(path).isFile());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The large-file text model on arbitrary bytes. Its lines are those of the
-// reading rule (text/textfile.h), also when its line index is built through
-// small windows; every position has a byte offset that never decreases along
+// The large-file text model on arbitrary bytes. Its lines and code page are
+// those of the reading rule (text/textfile.h: a file without a mark that is
+// not valid UTF-8 is Windows-1252, where the bytes of U+2028 break no line),
+// also when its line index is built through small windows; every position has a byte offset that never decreases along
 // the positions, starts at 0 and reaches the file's size at the end of the
 // text; the bytes between the offsets of neighbouring positions decode to the
 // units between them, and those between two lines to one line break. Cuts at
@@ -44,6 +45,7 @@ void checkWindowedIndex(const QByteArray &bytes, int64_t window, const LargeText
     const IndexedText small = indexText(readerOf(bytes, at), window);
     FUZZ_REQUIRE(small.size == bytes.size());
     FUZZ_REQUIRE(small.mark.encoding == text.encoding() && small.mark.markLength == text.markLength());
+    FUZZ_REQUIRE(small.codePage == text.codePage());
     FUZZ_REQUIRE(small.seen.kind() == text.lineBreak());
     FUZZ_REQUIRE(small.index.size() == text.lineCount());
     for (int64_t i = 0; i < small.index.size(); ++i)
@@ -62,9 +64,9 @@ std::vector<int64_t> columnsOf(int64_t length)
     return columns;
 }
 
-QString decoded(const QByteArray &bytes, int64_t from, int64_t to, SaveEncoding encoding)
+QString decoded(const QByteArray &bytes, int64_t from, int64_t to, const LargeText &text)
 {
-    return decodeText(bytes.constData() + from, to - from, encoding);
+    return decodeText(bytes.constData() + from, to - from, text.encoding(), text.codePage());
 }
 
 bool isLineBreak(const QString &units)
@@ -81,7 +83,6 @@ bool isLineBreak(const QString &units)
 void checkShown(const LargeText &text, const QByteArray &bytes, const QStringList &fileLines,
                 int64_t firstLineOfFile)
 {
-    const SaveEncoding encoding = text.encoding();
     FUZZ_REQUIRE(text.lineCount() == std::max<int64_t>(0, fileLines.size() - firstLineOfFile));
     FUZZ_REQUIRE(text.byteOffset({1, 1}) == text.startOffset());
     int64_t previous = text.startOffset();
@@ -106,14 +107,14 @@ void checkShown(const LargeText &text, const QByteArray &bytes, const QStringLis
                 // line's units begin after it.
                 lineStart = (l == 1 && offset < text.markLength()) ? text.markLength() : offset;
                 if (previousLineEnd >= 0)
-                    FUZZ_REQUIRE(isLineBreak(decoded(bytes, previousLineEnd, lineStart, encoding)));
+                    FUZZ_REQUIRE(isLineBreak(decoded(bytes, previousLineEnd, lineStart, text)));
                 previous = lineStart;
                 previousColumn = c;
                 continue;
             }
             if (c == previousColumn + 1) {
                 // One unit, or none and then the two of a surrogate pair.
-                const QString units = decoded(bytes, previous, offset, encoding);
+                const QString units = decoded(bytes, previous, offset, text);
                 FUZZ_REQUIRE(units.size() <= 2);
                 rebuilt += units;
             }
@@ -122,7 +123,7 @@ void checkShown(const LargeText &text, const QByteArray &bytes, const QStringLis
         }
         if (line.size() < 128)
             FUZZ_REQUIRE(rebuilt == line);
-        FUZZ_REQUIRE(decoded(bytes, lineStart, previous, encoding) == line);
+        FUZZ_REQUIRE(decoded(bytes, lineStart, previous, text) == line);
         previousLineEnd = previous;
         // Columns past the line's end count as its end.
         FUZZ_REQUIRE(text.byteOffset({line.size() + 5, l}) == previous);
@@ -149,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TextLines file = readTextLines(bytes);
     FUZZ_REQUIRE(text.fileSize() == bytes.size());
     FUZZ_REQUIRE(text.encoding() == file.encoding);
+    FUZZ_REQUIRE(text.codePage() == file.codePage);
     FUZZ_REQUIRE(text.lineBreak() == file.lineBreak);
     FUZZ_REQUIRE(text.textIsEmpty() == (file.lines.isEmpty() || (file.lines.size() == 1 && file.lines[0].isEmpty())));
     FUZZ_REQUIRE(text.startOffset() == 0);

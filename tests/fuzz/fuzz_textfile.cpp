@@ -1,11 +1,13 @@
 // The reading rule of text files on arbitrary bytes, against a reference
 // written from the rule: the mark chooses the encoding and is dropped; UTF-16
-// takes two bytes per unit (an odd last byte is one U+FFFD); UTF-8 and the
-// 8-bit code page decode every well-formed sequence and turn every other byte
-// into one U+FFFD; lines end at an optional U+2028, then an optional CR, then
-// an optional LF. The lines and the breaks between them account for every
-// unit of the text, and a file whose breaks are all of the kind found and
-// whose bytes decode without loss is saved back to the same bytes.
+// takes two bytes per unit (an odd last byte is one U+FFFD); UTF-8 after a
+// mark decodes every well-formed sequence and turns every other byte into one
+// U+FFFD; without a mark the text is UTF-8 when every sequence is well formed
+// and otherwise Windows-1252, every byte one character; lines end at an
+// optional U+2028, then an optional CR, then an optional LF. The lines and
+// the breaks between them account for every unit of the text, and a file
+// whose breaks are all of the kind found and whose bytes decode without loss
+// (always so in Windows-1252) is saved back to the same bytes.
 #include "fuzz_require.h"
 
 #include "text/textencoding.h"
@@ -51,8 +53,10 @@ constexpr LeadRule kLeadRules[] = {
     {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
 };
 
-QString referenceUtf8(const QByteArray &bytes)
+QString referenceUtf8(const QByteArray &bytes, bool *wellFormed = nullptr)
 {
+    if (wellFormed)
+        *wellFormed = true;
     QString text;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -72,6 +76,8 @@ QString referenceUtf8(const QByteArray &bytes)
             length = ok ? rule.length : 0;
         }
         if (length == 0) {
+            if (wellFormed)
+                *wellFormed = false;
             text += QChar(0xFFFD);
             ++i;
             continue;
@@ -90,9 +96,34 @@ QString referenceUtf8(const QByteArray &bytes)
     return text;
 }
 
-QString referenceDecode(const QByteArray &bytes, SaveEncoding encoding)
+// Windows-1252: bytes 80 to 9F as the code page has them, the five it leaves
+// undefined as the C1 controls; every other byte is the character of its value.
+QString referenceWindows1252(const QByteArray &bytes)
 {
-    if (encoding == SaveEncoding::Utf8 || encoding == SaveEncoding::Ansi)
+    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    QString text;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text += QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+QString referenceDecode(const QByteArray &bytes, SaveEncoding encoding, AnsiCodePage *codePage)
+{
+    *codePage = AnsiCodePage::Utf8;
+    if (encoding == SaveEncoding::Ansi) {
+        bool wellFormed = false;
+        const QString utf8 = referenceUtf8(bytes, &wellFormed);
+        if (wellFormed)
+            return utf8;
+        *codePage = AnsiCodePage::Windows1252;
+        return referenceWindows1252(bytes);
+    }
+    if (encoding == SaveEncoding::Utf8)
         return referenceUtf8(bytes);
     QString text;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
@@ -151,11 +182,13 @@ void check(const QByteArray &bytes)
 {
     const ReferenceMark mark = referenceMark(bytes);
     const QByteArray body = bytes.mid(mark.length);
-    const QString text = referenceDecode(body, mark.encoding);
-    FUZZ_REQUIRE(decodeText(body.constData(), body.size(), mark.encoding) == text);
+    AnsiCodePage codePage = AnsiCodePage::Utf8;
+    const QString text = referenceDecode(body, mark.encoding, &codePage);
+    FUZZ_REQUIRE(decodeText(body.constData(), body.size(), mark.encoding, codePage) == text);
 
     const TextLines read = readTextLines(bytes);
     FUZZ_REQUIRE(read.encoding == mark.encoding);
+    FUZZ_REQUIRE(read.codePage == codePage);
     FUZZ_REQUIRE(read.lineBreak == referenceKind(text));
     const ReferenceLines expected = referenceSplit(text);
     FUZZ_REQUIRE(read.lines == expected.lines);
@@ -173,12 +206,14 @@ void check(const QByteArray &bytes)
 
     // Saved back: the same bytes when nothing was lost in decoding and every
     // break is the kind that saving writes.
-    const bool lossless = encodeText(text, mark.encoding) == body;
+    const bool lossless = encodeText(text, mark.encoding, codePage) == body;
+    if (codePage == AnsiCodePage::Windows1252)
+        FUZZ_REQUIRE(lossless);
     const QString kindText = lineBreakText(read.lineBreak);
     const bool uniform = std::all_of(expected.breaks.begin(), expected.breaks.end(),
                                      [&](const QString &b) { return b == kindText; });
     if (lossless && uniform)
-        FUZZ_REQUIRE(encodeTextLines(read.lines, read.encoding, read.lineBreak) == bytes);
+        FUZZ_REQUIRE(encodeTextLines(read.lines, read.encoding, read.lineBreak, read.codePage) == bytes);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "join/joinchecks.h"
 #include "support/error_text.h"
 #include "join/joinengine.h"
+#include "join/splitsetfit.h"
 #include "page_fixture.h"
 #include "platform/paths.h"
 #include "platform/system.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 
 using corvane::Answer;
 using corvane::MessageForm;
@@ -254,4 +256,61 @@ TEST_F(AutoMergePage, AFailedJoinLeavesThePartialTargetAndAUsablePage)
     form->BitBtn27->click();
     EXPECT_EQ(readAll(source), "aabbcc");
     EXPECT_EQ(shown().last(), "Target File Created: " + source);
+}
+
+// A file split into 100-byte parts and then again into 700-byte parts: the
+// second split leaves parts 6 to 32 of the first in place, and discovery
+// lists them all. "Join Files" warns first, naming part 5, the first part
+// that a single split would not have made; No changes nothing.
+TEST_F(AutoMergePage, PartsOfTwoSplitsAreJoinedOnlyAfterAWarning)
+{
+    const QByteArray bytes = corvane::test::patternBytes(3100, 4);
+    const QString source = dir.write("movie.avi", bytes);
+    form->Autosplit1Click();
+    dialogs.chooseFile(source);
+    form->BitBtn3->click();
+    for (const char *size : {"100", "700"}) {
+        form->InBytes->setText(QString::fromLatin1(size));
+        form->BitBtn4->click();
+    }
+    ASSERT_TRUE(dialogs.failureReports.isEmpty());
+    const QString part1 = source + "_part_1.avi";
+    const QString part5 = source + "_part_5.avi";
+    openFirstPart(part1);
+    const QStringList parts = itemsOf(form->ListBox2);
+    ASSERT_EQ(parts.size(), 32); // the first split ended with an empty part 32
+    dialogs.clear();
+
+    dialogs.answer(Answer::No);
+    form->BitBtn27->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].form, MessageForm::Warning);
+    EXPECT_EQ(dialogs.messages[0].caption, "Warning");
+    EXPECT_EQ(dialogs.messages[0].text, corvane::mixedSetWarningText({part5, 300, 700}));
+    EXPECT_EQ(readAll(source), bytes);
+    expectIdlePage();
+
+    // Yes: the join asks as always and writes what is listed.
+    dialogs.clear();
+    for (int i = 0; i < 3; ++i)
+        dialogs.answer(Answer::Yes);
+    form->BitBtn27->click();
+    QByteArray listed;
+    for (const QString &part : parts)
+        listed += readAll(part);
+    EXPECT_EQ(shown(), QStringList({corvane::mixedSetWarningText({part5, 300, 700}),
+                                    corvane::joinConfirmationText(source), corvane::joinOverwriteText(source),
+                                    "Target File Created: " + source}));
+    EXPECT_EQ(readAll(source), listed);
+}
+
+TEST_F(AutoMergePage, ALastPartLargerThanTheFirstIsNamedInTheWarning)
+{
+    const QStringList parts{dir.write("a.bin_part_1.bin", "aa"), dir.write("a.bin_part_2.bin", "bb"),
+                            dir.write("a.bin_part_3.bin", "ccc")};
+    openFirstPart(parts[0]);
+    dialogs.answer(Answer::No);
+    form->BitBtn27->click();
+    EXPECT_EQ(shown(), QStringList({corvane::mixedSetWarningText({parts[2], 3, 2})}));
+    EXPECT_FALSE(QFile::exists(dir.file("a.bin")));
 }

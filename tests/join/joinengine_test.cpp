@@ -30,8 +30,14 @@ public:
     void stepIt() override { position_ += step_; log_ << QStringLiteral("stepIt->%1").arg(position_); }
     void setShown(bool shown) override { shown_ = shown; log_ << (shown ? "shown" : "hidden"); }
     bool isShown() const override { return shown_; }
+    void drawWithinStep(int64_t done, int64_t total) override
+    {
+        if (logDraws)
+            log_ << QStringLiteral("draw %1/%2").arg(done).arg(total);
+    }
 
     QList<int> positionsWhileLocked; // the position each time drawing is locked
+    bool logDraws = false;
 
 private:
     QStringList &log_;
@@ -64,6 +70,9 @@ public:
 
     ScriptedDialogs dialogService;
     QStringList watchedFiles; // their open handles are logged when drawing is released
+    corvane::CopyPacing pacing;
+    bool closing = false;
+    std::function<void()> onKeepAlive;
 
     corvane::DialogService &dialogs() override { return dialogService; }
     void setControlsEnabled(bool enabled) override { log_ << (enabled ? "enable" : "disable"); }
@@ -85,6 +94,14 @@ public:
             entry += QStringLiteral(" %1:%2").arg(QFileInfo(file).fileName()).arg(openHandlesOf(file));
         log_ << entry;
     }
+    void keepAlive() override
+    {
+        log_ << QStringLiteral("keep alive(target %1 bytes)").arg(QFileInfo(target_).size());
+        if (onKeepAlive)
+            onKeepAlive();
+    }
+    corvane::CopyPacing copyPacing() override { return pacing; }
+    bool closeRequested() override { return closing; }
 
 private:
     QStringList &log_;
@@ -145,7 +162,7 @@ TEST_F(Engine, AutoMergeOrderDisablesAndRefreshesBeforeDeletingTheOldTarget)
         "stepIt->34", "refresh(target 0 bytes)", "lock", "unlock",
         "stepIt->67", "refresh(target 3 bytes)", "lock", "unlock",
         "stepIt->100", "refresh(target 3 bytes)", "lock", "unlock",
-        "hidden", "enable"};
+        "hidden", "enable", "refresh(target 5 bytes)"};
     EXPECT_EQ(log, expected);
     ASSERT_EQ(host.dialogService.messages.size(), 3u);
     EXPECT_EQ(host.dialogService.messages[0].form, MessageForm::Confirmation);
@@ -181,6 +198,46 @@ TEST_F(Engine, FourSourcesOnA694PixelBarAreCopiedAtTheirPositions)
     EXPECT_TRUE(log.contains("step=173"));
     EXPECT_EQ(wide.positionsWhileLocked, QList<int>({174, 347, 520, 693}));
     EXPECT_EQ(QFileInfo(target).size(), 1 + 2 + 3 + 4);
+}
+
+TEST_F(Engine, SourcesAreCopiedInSlicesWithTheWindowKeptAliveInsideTheLockAndTheBarMovingWithTheBytes)
+{
+    bar.logDraws = true;
+    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
+    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 2;
+    host.dialogService.answer(Answer::Yes);
+    corvane::joinFiles({dir.write("a.txt", "abcde"), dir.write("b.txt", "fgh")}, target, bar, host,
+                       JoinPage::AutoMerge);
+    EXPECT_EQ(corvane::test::readAll(target), "abcdefgh");
+    // Only the refreshes between sources take the user's input; inside a
+    // source the window is kept alive after every slice but the last.
+    const QStringList expected = {
+        "disable", "refresh(no target)", "step=50", "position=1", "maximum=100", "shown",
+        "stepIt->51", "draw 0/1", "refresh(target 0 bytes)", "lock",
+        "draw 2/5", "keep alive(target 2 bytes)", "draw 4/5", "keep alive(target 4 bytes)", "draw 5/5", "unlock",
+        "stepIt->101", "draw 0/1", "refresh(target 5 bytes)", "lock",
+        "draw 2/3", "keep alive(target 7 bytes)", "draw 3/3", "unlock",
+        "hidden", "enable", "refresh(target 8 bytes)"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Engine, ACloseRequestLetsTheJoinRunToItsEndWithoutTheFinalMessage)
+{
+    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
+    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 2;
+    host.onKeepAlive = [&] { host.closing = true; };
+    for (JoinPage page : {JoinPage::AutoMerge, JoinPage::JoinAny}) {
+        host.closing = false;
+        host.dialogService.clear();
+        host.dialogService.answer(Answer::Yes);
+        if (QFileInfo::exists(target))
+            host.dialogService.answer(Answer::Yes);
+        corvane::joinFiles({dir.write("a.txt", "abcde"), dir.write("b.txt", "fgh")}, target, bar, host, page);
+        EXPECT_EQ(corvane::test::readAll(target), "abcdefgh");
+        EXPECT_TRUE(host.closing);
+        for (const QString &text : host.dialogService.messageTexts())
+            EXPECT_FALSE(text.startsWith("Target File Created")) << text.toStdString();
+    }
 }
 
 TEST_F(Engine, MoreSourcesThanPixelsStepByZero)

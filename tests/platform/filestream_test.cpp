@@ -1,8 +1,13 @@
 #include "platform/filestream.h"
 #include "platform/system.h"
 #include "support/error_text.h"
+#include "support/hang_guard.h"
+#include "support/special_files.h"
 #include "support/temp_files.h"
 
+#include <QDir>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -52,18 +57,61 @@ TEST(FileStream, CopyPastTheEndOfTheSourceIsAReadError)
     EXPECT_EQ(errorOf([&] { out.copyFrom(in, 4); }), "Stream read error");
 }
 
-TEST(FileStream, WritingToAFullDeviceIsAWriteError)
+// Something that is not a regular file is refused for reading and writing
+// alike, with a reason that says what it is, and without waiting on it.
+struct SpecialFile {
+    const char *name;
+    // Makes the special file in the folder; its path, or empty when it cannot.
+    std::function<QString(const TempFolder &)> make;
+    const char *reason;
+};
+
+void PrintTo(const SpecialFile &file, std::ostream *out) { *out << file.name; }
+
+const SpecialFile kSpecialFiles[] = {
+    {"NamedPipe",
+     [](const TempFolder &dir) { return test::makeNamedPipe(dir.file("pipe.bin")) ? dir.file("pipe.bin") : QString(); },
+     "It is a named pipe"},
+    {"Socket",
+     [](const TempFolder &dir) {
+         return test::makeSocketFile(dir.file("socket.bin")) ? dir.file("socket.bin") : QString();
+     },
+     "It is a socket"},
+    {"CharacterDevice", [](const TempFolder &) { return test::harmlessCharacterDevice(); },
+     "It is a character device"},
+    {"Folder", [](const TempFolder &dir) { return QDir().mkdir(dir.file("folder")) ? dir.file("folder") : QString(); },
+     "Is a directory"},
+};
+
+class SpecialFileStream : public ::testing::TestWithParam<SpecialFile> {};
+
+TEST_P(SpecialFileStream, IsRefusedForReadingAndWritingWithoutWaiting)
 {
-    if (kWindowsBuild)
-        GTEST_SKIP() << "Windows has no device that is always full";
+    if (!test::specialFilesExist())
+        GTEST_SKIP() << "no special files here";
+    const SpecialFile &c = GetParam();
+    const test::HangGuard guard(c.name);
     TempFolder dir;
-    const QString source = dir.write("source.bin", test::patternBytes(100000));
-    if (!QFile::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    FileStream in = FileStream::openRead(source);
-    FileStream out = FileStream::create("/dev/full");
-    EXPECT_EQ(errorOf([&] { out.copyFrom(in, 100000); }), "Stream write error");
+    const QString path = c.make(dir);
+    ASSERT_FALSE(path.isEmpty());
+    const QString reason = QString::fromLatin1(c.reason);
+
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }), "Cannot open file \"" + path + "\". " + reason);
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }), "Cannot create file \"" + path + "\". " + reason);
+    EXPECT_EQ(errorOf([&] { refuseIfNotReadable(path); }), "Cannot open file \"" + path + "\". " + reason);
+    EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(path); }), "Cannot create file \"" + path + "\". " + reason);
+    EXPECT_FALSE(isRegularFile(path));
+    EXPECT_FALSE(regularFileSize(path).has_value());
+
+    // A link to it is followed when a stream opens it.
+    const QString link = dir.file("link.bin");
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(link); }), "Cannot open file \"" + link + "\". " + reason);
+    EXPECT_EQ(errorOf([&] { FileStream::create(link); }), "Cannot create file \"" + link + "\". " + reason);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileStream, ::testing::ValuesIn(kSpecialFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FileStream, SameExistingFileSeesThroughOtherSpellings)
 {

@@ -29,6 +29,12 @@ public:
     int namingReads = 0;
     int eventRounds = 0;
     bool abort = false;
+    bool closing = false;
+    CopyPacing pacing;
+    // Runs at each keep-alive during a copy.
+    std::function<void()> onKeepAlive;
+    // Where the bar was drawn within its step: done of total.
+    QStringList drawn;
     // Runs at each round of events (1 for the first part).
     std::function<void(int round)> onEvents;
     // Changes the naming inputs for a given read (1 for the first part).
@@ -60,6 +66,14 @@ public:
     }
     bool abortRequested() override { return abort; }
     void plainMessage(const QString &text) override { calls << "message " + text; }
+    void keepAlive() override
+    {
+        calls << "keep alive";
+        if (onKeepAlive)
+            onKeepAlive();
+    }
+    CopyPacing copyPacing() override { return pacing; }
+    bool closeRequested() override { return closing; }
 
     int widthInPixels() const override { return width; }
     void setStep(int s) override { step = s; }
@@ -75,6 +89,7 @@ public:
         shown = s;
     }
     bool isShown() const override { return shown; }
+    void drawWithinStep(int64_t done, int64_t total) override { drawn << QStringLiteral("%1/%2").arg(done).arg(total); }
 
 private:
     PartNaming naming_;
@@ -203,18 +218,61 @@ TEST(SplitEngine, ACancelPendingAtTheFirstEventsLeavesNoPart)
     EXPECT_FALSE(QFile::exists(source.part(1)));
 }
 
-TEST(SplitEngine, ACancelAtPartKKeepsTheEarlierPartsWhole)
+TEST(SplitEngine, ACancelOrACloseRequestAtPartKKeepsTheEarlierPartsWhole)
 {
-    Source source(45);
+    const QStringList restored{"hide bar", "enable window", "close dialog"};
+    const struct {
+        const char *what;
+        bool byClose;
+        QStringList end;
+    } cases[] = {
+        {"cancel", false, restored + QStringList{"message Operation Aborted."}},
+        // The window is closing: no further box.
+        {"close", true, restored},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Source source(45);
+        RecordingHost host(source.naming());
+        host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
+        host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 4;
+        // Asked while part 2 is copied, read at the boundary before part 3.
+        host.onKeepAlive = [&] {
+            if (host.listed.size() == 2)
+                (c.byClose ? host.closing : host.abort) = true;
+        };
+        splitFile(source.path, 10, host);
+        EXPECT_EQ(host.listed, (QStringList{source.part(1), source.part(2)}));
+        EXPECT_EQ(test::readAll(source.part(1)), source.bytes.mid(0, 10));
+        EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10, 10));
+        EXPECT_FALSE(QFile::exists(source.part(3)));
+        EXPECT_EQ(host.calls.mid(host.calls.size() - c.end.size() - 1), QStringList{"events"} + c.end);
+    }
+}
+
+TEST(SplitEngine, PartsAreCopiedInSlicesWithTheWindowKeptAliveAndTheBarMovingWithTheBytes)
+{
+    Source source(2500);
     RecordingHost host(source.naming());
-    host.onEvents = [&](int round) { host.abort = round == 3; };
-    splitFile(source.path, 10, host);
-    EXPECT_EQ(host.listed, (QStringList{source.part(1), source.part(2)}));
-    EXPECT_EQ(test::readAll(source.part(1)), source.bytes.mid(0, 10));
-    EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10, 10));
-    EXPECT_FALSE(QFile::exists(source.part(3)));
-    EXPECT_EQ(host.calls.mid(host.calls.size() - 4),
-              (QStringList{"hide bar", "enable window", "close dialog", "message Operation Aborted."}));
+    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
+    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 300;
+    // Each keep-alive comes inside a part: some of its bytes are written, not all.
+    QList<int64_t> partSizesSeen;
+    host.onKeepAlive = [&] { partSizesSeen << QFile(host.listed.last()).size(); };
+    splitFile(source.path, 1000, host);
+
+    // Events that take the user's input only between parts; inside a part
+    // only the keep-alive, after every slice but the last.
+    const QStringList keptAlive3{"keep alive", "keep alive", "keep alive"};
+    const QStringList boundary{"events", "list"};
+    EXPECT_EQ(host.calls, partsRun(0) + boundary + keptAlive3 + boundary + keptAlive3 + boundary
+                              + QStringList("keep alive") + kNormalEnd);
+    EXPECT_EQ(partSizesSeen, (QList<int64_t>{300, 600, 900, 300, 600, 900, 300}));
+    // Each part's step is drawn from its start, with the bytes, to its end.
+    EXPECT_EQ(host.drawn, (QStringList{"0/1", "300/1000", "600/1000", "900/1000", "1000/1000", //
+                                       "0/1", "300/1000", "600/1000", "900/1000", "1000/1000", //
+                                       "0/1", "300/500", "500/500"}));
+    EXPECT_EQ(test::readAll(source.part(3)), source.bytes.mid(2000));
 }
 
 TEST(SplitEngine, APartThatCannotBeCreatedIsListedAndRestoresTheWindowBeforeTheError)
@@ -244,17 +302,18 @@ TEST(SplitEngine, AMissingSourceRestoresTheWindowBeforeTheError)
     EXPECT_EQ(host.calls, QStringList({"clear list", "show dialog", "disable window", "close dialog", "enable window"}));
 }
 
-TEST(SplitEngine, AWriteFailureIsAStreamWriteErrorAfterTheWindowIsRestored)
+TEST(SplitEngine, APartNamedOnADeviceIsRefusedAfterTheWindowIsRestored)
 {
     if (kWindowsBuild)
         GTEST_SKIP() << "Windows has no device that is always full";
     if (!QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     Source source(25);
-    // The first part's name leads to a device that is always full.
+    // The first part's name leads to a device: no file to write a part into.
     ASSERT_TRUE(QFile::link("/dev/full", source.part(1)));
     RecordingHost host(source.naming());
-    EXPECT_EQ(splitError(source.path, 10, host), "Stream write error");
+    EXPECT_EQ(splitError(source.path, 10, host),
+              "Cannot create file \"" + source.part(1) + "\". It is a character device");
     EXPECT_EQ(host.calls, partsRun(1) + kNormalEnd);
 }
 

@@ -1,5 +1,7 @@
 #include "support/temp_files.h"
 
+#include "support/special_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -7,6 +9,10 @@
 namespace corvane::test {
 
 TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
+
+// Some tests leave names that are not valid UTF-8, which the toolkit's own
+// removal cannot reach.
+TempFolder::~TempFolder() { removeContentsByBytes(dir_.path()); }
 
 // In the system's own spelling (backslashes on Windows), as the program's
 // dialogs hand paths over.

@@ -9,6 +9,9 @@ namespace corvane::test {
 class TempFolder {
 public:
     TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
     // The folder with a trailing separator.
     QString path() const;
     QString file(const QString &name) const { return path() + name; }

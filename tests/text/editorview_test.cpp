@@ -3,14 +3,21 @@
 // the editing options.
 #include "support/temp_files.h"
 #include "undo_history.h"
+#include "text/editoraccessibility.h"
 #include "text/editorview.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -41,6 +48,15 @@ struct Editor : ::testing::Test {
                 int(component()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, byte)) + 5};
     }
     QStringList undoAll() { return corvane::test::undoAll(*view); }
+    // Lines "1" to "count", with the view's scroll bar laid out for them.
+    void addNumberedLines(int count)
+    {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i)
+            lines << QString::number(i);
+        view->addStrings(lines);
+        QApplication::processEvents();
+    }
 };
 
 QString withNul(const char *before, const char *after)
@@ -189,7 +205,7 @@ TEST_F(Editor, AddStringsKeepsCaretAndSelection)
     view->addStrings({"d"});
     EXPECT_EQ(view->blockBegin(), (TextPosition{1, 1}));
     EXPECT_EQ(view->blockEnd(), (TextPosition{3, 1}));
-    view->addStrings({});
+    view->addStrings(QStringList{});
     EXPECT_EQ(view->lineCount(), 2);
 }
 
@@ -328,4 +344,202 @@ TEST_F(Editor, SavesUtf16LittleEndianWithMarkAndCrLf)
     view->addStrings({QString::fromUtf8("\xF0\x9F\x98\x80")});
     view->saveToFile(two);
     EXPECT_EQ(corvane::test::readAll(two), QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6));
+}
+
+TEST_F(Editor, AccessibilityIsPlainAndQuietUntilAssistiveTechnologyStarts)
+{
+    component()->setAccessibleName(QStringLiteral("Joined text"));
+    view->addStrings({"abc", "de"});
+    view->setFocus();
+    QSignalSpy reportedChanges(component(), &QsciScintilla::textChanged);
+
+    // Plain: no text interface that would count characters on each caret
+    // move, and typed text is not reported.
+    QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(component());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->role(), QAccessible::EditableText);
+    EXPECT_EQ(plain->text(QAccessible::Name), QStringLiteral("Joined text"));
+    EXPECT_EQ(plain->textInterface(), nullptr);
+    QTest::keyClicks(component(), QStringLiteral("x"));
+    EXPECT_EQ(reportedChanges.count(), 0);
+
+    // Once assistive technology runs, the component's own interface reads
+    // the text and every change is reported.
+    corvane::assistiveTechnologyChanged(true);
+    QAccessibleInterface *full = QAccessible::queryAccessibleInterface(component());
+    QTest::keyClicks(component(), QStringLiteral("y"));
+    corvane::assistiveTechnologyChanged(false);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(full->textInterface(), nullptr);
+    EXPECT_EQ(full->textInterface()->characterCount(), 9);
+    EXPECT_EQ(full->text(QAccessible::Name), QStringLiteral("Joined text"));
+    EXPECT_EQ(reportedChanges.count(), 1);
+    QTest::keyClicks(component(), QStringLiteral("z"));
+    EXPECT_EQ(reportedChanges.count(), 1);
+}
+
+TEST_F(Editor, GutterFollowsTheLineCountAfterUndo)
+{
+    const long emptyWidth = component()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL);
+    QString many;
+    for (int i = 0; i < 100000; ++i)
+        many += QStringLiteral("\r\n");
+    view->setSelText(many);
+    EXPECT_GT(component()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL), emptyWidth);
+    view->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(component()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL), emptyWidth);
+}
+
+TEST_F(Editor, EndKeyStopsAfterTheTextThenAtTheLineEnd)
+{
+    view->addStrings({"  abc   ", "    ", "xyz"});
+    view->setFocus();
+    const struct {
+        TextPosition from;
+        QList<int64_t> columnsAfterEachEnd;
+    } cases[] = {
+        {{1, 1}, {6, 9, 6}},
+        {{8, 1}, {6, 9}},
+        {{2, 2}, {5, 5}}, // blanks only
+        {{1, 3}, {4, 4}},
+    };
+    for (const auto &c : cases) {
+        view->setCaretY(c.from.line);
+        view->setCaretX(c.from.column);
+        for (int64_t column : c.columnsAfterEachEnd) {
+            QTest::keyClick(component(), Qt::Key_End);
+            EXPECT_EQ(view->caretXY(), (TextPosition{column, c.from.line})) << c.from.line << ":" << c.from.column;
+        }
+    }
+    // Shift+End selects up to the same place.
+    view->setCaretY(1);
+    view->setCaretX(2);
+    QTest::keyClick(component(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(view->selText(), QStringLiteral(" abc"));
+    QTest::keyClick(component(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(view->selText(), QStringLiteral(" abc   "));
+    // Ctrl+End still goes to the end of the text.
+    QTest::keyClick(component(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->caretXY(), (TextPosition{4, 3}));
+}
+
+TEST_F(Editor, TabAlignsWithTheNextWordOfTheLineAboveElseInsertsBlanksToTheNextStop)
+{
+    view->addStrings({"int   x = 5;", "", "\tafter", "", "short", "abcdefghij"});
+    view->setFocus();
+    view->setCaretY(2);
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->caretXY(), (TextPosition{7, 2})) << "under x";
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->caretXY(), (TextPosition{9, 2})) << "under =";
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->caretXY(), (TextPosition{11, 2})) << "under 5";
+    // No word further right above: a plain tab of blanks to the next stop.
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->line(2), QString(16, QLatin1Char(' ')));
+
+    // A tab in the line above counts to its stop.
+    view->setCaretY(4);
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->line(4), QString(8, QLatin1Char(' ')));
+
+    // Text right of the caret moves along; a short line above aligns nothing.
+    view->setCaretY(6);
+    view->setCaretX(3);
+    QTest::keyClick(component(), Qt::Key_Tab);
+    EXPECT_EQ(view->line(6), QStringLiteral("ab") + QString(6, QLatin1Char(' ')) + QStringLiteral("cdefghij"));
+}
+
+TEST_F(Editor, BlanksOfASmartTabUndoWithTheTypingAroundThem)
+{
+    view->addStrings({"one two"});
+    view->setCaretY(1);
+    view->setCaretX(8);
+    view->setFocus();
+    QTest::keyClick(component(), Qt::Key_Return);
+    QTest::keyClicks(component(), QStringLiteral("x"));
+    QTest::keyClick(component(), Qt::Key_Tab);
+    QTest::keyClicks(component(), QStringLiteral("y"));
+    EXPECT_EQ(view->lines(), (QStringList{"one two", "x   y"}));
+    EXPECT_EQ(undoAll(), QStringList{"one two"});
+}
+
+namespace {
+QRect scrollBarHandle(QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+}
+} // namespace
+
+TEST_F(Editor, PagesMoveOneLineLessThanAWindowByKeyAndByScrollBar)
+{
+    addNumberedLines(300);
+    view->setCaretY(1);
+    view->setFocus();
+    const int64_t rows = view->linesInWindow();
+    ASSERT_GT(rows, 3);
+
+    QTest::keyClick(component(), Qt::Key_PageDown);
+    EXPECT_EQ(view->topLine(), 1 + (rows - 1));
+    QTest::keyClick(component(), Qt::Key_PageUp);
+    EXPECT_EQ(view->topLine(), 1);
+
+    // A click on the scroll bar below and above its handle.
+    QScrollBar *bar = component()->verticalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).bottom() + 3));
+    EXPECT_EQ(view->topLine(), 1 + (rows - 1));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).bottom() + 3));
+    EXPECT_EQ(view->topLine(), 1 + 2 * (rows - 1));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).top() - 3));
+    EXPECT_EQ(view->topLine(), 1 + (rows - 1));
+
+    // Near the end a page reaches the last line all the same.
+    view->gotoLineAndCenter(300 - rows);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, scrollBarHandle(bar).bottom() + 3));
+    EXPECT_EQ(view->topLine(), 300 - rows + 1);
+}
+
+TEST_F(Editor, DraggingTheScrollBarShowsTheTopLine)
+{
+    addNumberedLines(1000);
+    QScrollBar *bar = component()->verticalScrollBar();
+    const QPoint grip = scrollBarHandle(bar).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 3; ++step) {
+        QTest::mouseMove(bar, grip + QPoint(0, 20 * step));
+        ASSERT_GT(view->topLine(), 1);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Top Line: %1").arg(view->topLine())) << step;
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 60));
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(Editor, InputMethodsSeeTheCaretsLine)
+{
+    // Without a blank line the component's own paragraph would be all the text.
+    const QString second = QString::fromUtf8("x\xF0\x9F\x98\x80yz");
+    view->addStrings({"first", second, "third"});
+    QWidget *editor = component();
+    view->setSelection({3, 1}, {5, 2}); // the caret after the y
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImSurroundingText).toString(), second);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
+    // The anchor on the line above counts from the caret's line start.
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 0);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), second.left(4));
+
+    view->setSelection({2, 2}, {2, 2});
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 1);
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QString());
 }

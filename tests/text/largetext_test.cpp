@@ -115,7 +115,7 @@ TEST(LargeText, AgreesWithTheReadingRuleAndEveryOffsetDecodesToTheLinePrefix)
                 // The bytes before the position decode to the units before it
                 // (a column inside a surrogate pair counts from the pair's start).
                 const int64_t from = (l == 1) ? text.markLength() : lineStart;
-                QString prefix = corvane::decodeText(file.constData() + from, offset - from, text.encoding());
+                QString prefix = corvane::decodeText(file.constData() + from, offset - from, text.encoding(), text.codePage());
                 QString want = line.left(c - 1);
                 if (!want.isEmpty() && want.back().isHighSurrogate() && text.encoding() != corvane::SaveEncoding::Utf16LE
                     && text.encoding() != corvane::SaveEncoding::Utf16BE)
@@ -131,7 +131,9 @@ TEST(LargeText, AgreesWithTheReadingRuleAndEveryOffsetDecodesToTheLinePrefix)
 
 TEST(LargeText, LongTextsWithAndWithoutLineSeparatorsSplitLikeTheReadingRule)
 {
-    // Long enough for whole blocks of the break search, with U+2028 rare or absent.
+    // Long enough for whole blocks of the break search, with U+2028 rare or
+    // absent; in some, a byte that is not UTF-8 comes after the separators,
+    // so the file is Windows-1252 and their bytes break no line.
     std::mt19937 random(3);
     const QByteArray pieces[] = {"abc", "de", "\r", "\n", "\r\n", "\xC3\xA9", "\n\r", "\r\r"};
     for (int round = 0; round < 200; ++round) {
@@ -142,12 +144,15 @@ TEST(LargeText, LongTextsWithAndWithoutLineSeparatorsSplitLikeTheReadingRule)
             if (round % 2 && random() % 200 == 0)
                 file += "\xE2\x80\xA8";
         }
+        if (round % 4 == 3)
+            file += "\x96";
         const corvane::TextLines expected = corvane::readTextLines(file);
         const LargeText text = textOf(file);
         ASSERT_EQ(text.lineCount(), expected.lines.size()) << round;
         for (int64_t l = 1; l <= text.lineCount(); ++l)
             ASSERT_EQ(text.lineText(l), expected.lines.at(l - 1)) << round << " line " << l;
         EXPECT_EQ(text.lineBreak(), expected.lineBreak);
+        EXPECT_EQ(text.codePage(), expected.codePage);
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using corvane::LargeTextView;
@@ -173,4 +175,31 @@ TEST_F(View, GoToLineCentresALineOutOfSightOnly)
     EXPECT_EQ(view.topLine(), 900 - window + 1);
     view.verticalScrollBar()->setValue(10);
     EXPECT_EQ(view.topLine(), 11);
+}
+
+TEST_F(View, ScrollHintNamesTheTopLineWhereTheSliderIsDragged)
+{
+    load(manyLines(1000));
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setSliderDown(true);
+    // Dragging moves the slider first; the view follows the new value after.
+    for (int position : {41, 99, 7}) {
+        bar->setSliderPosition(position);
+        EXPECT_EQ(QToolTip::text(), QString("Top Line: %1").arg(position + 1));
+        EXPECT_EQ(view.topLine(), position + 1);
+    }
+    bar->setSliderDown(false);
+}
+
+TEST_F(View, CharactersStandOnTheirColumnsAlongALongRow)
+{
+    // A row is drawn in one piece: a glyph a fraction of a pixel narrower
+    // than a column would leave the characters of a long row left of the
+    // columns where clicks find them.
+    load(QByteArray(3000, 'x'));
+    const int column = view.pointOf({2, 1})->x() - view.pointOf({1, 1})->x();
+    ASSERT_GT(column, 0);
+    const QFontMetricsF metrics(view.font());
+    EXPECT_NEAR(metrics.horizontalAdvance(QString(1000, QLatin1Char('M'))), 1000.0 * column, 1.0);
+    EXPECT_NEAR(metrics.horizontalAdvance(QString::fromUtf8("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9")), 4.0 * column, 1.0);
 }

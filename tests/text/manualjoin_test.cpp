@@ -5,7 +5,8 @@
 #include "support/temp_files.h"
 #include "undo_history.h"
 #include "text/editorview.h"
-#include "text/textdocument.h"
+#include "text/editortext.h"
+#include "text/textfile.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -125,8 +126,10 @@ TEST_F(ManualJoin, CancelledDialogsChangeNothing)
     form->CheckBox3->setFocus();
     ASSERT_TRUE(form->CheckBox3->hasFocus());
 
+    const QString leftOver = file("left over.txt", "left over");
     for (QPushButton *add : {form->BitBtn28, form->BitBtn30}) {
-        form->SynEdit4->setLines({"left over"});
+        form->SynEdit4->loadFromFile(leftOver);
+        ASSERT_EQ(form->SynEdit4->count(), 1);
         dialogs.cancelFileDialog();
         add->click();
         EXPECT_EQ(form->SynEdit4->count(), 0) << "the loader is emptied before the dialog";
@@ -141,7 +144,7 @@ TEST_F(ManualJoin, CancelledDialogsChangeNothing)
     dialogs.cancelFileDialog();
     form->BitBtn29->click();
     EXPECT_EQ(dialogs.fileDialogs.size(), 3u);
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"left over.txt"}) << "nothing saved";
     EXPECT_TRUE(dialogs.scriptUsedUp());
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -351,4 +354,68 @@ TEST_F(ManualJoin, AfterAnAddTheLastLineIsTheBottomLineOfTheWindow)
                                          editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     EXPECT_GE(x, 0);
     EXPECT_LT(x, editor->viewport()->width());
+}
+
+TEST_F(ManualJoin, TypingThatEndedAtTheCaretUndoesWithTheInsertedFile)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QString inserted = file("in.txt", "F\r\nG");
+    const struct {
+        const char *what;
+        bool moveCaretAfterTyping;
+        bool selectAfterTyping;
+        QStringList after;
+        QStringList undone; // the text after each Undo
+    } cases[] = {
+        {"typing ended at the caret", false, false, {"abcxyF", "G"}, {"abcxyF\r\nG", "abc"}},
+        {"the caret moved after typing", true, false, {"F", "Gabcxy"}, {"F\r\nGabcxy", "abcxy", "abc"}},
+        {"a selection replaced", false, true, {"aF", "Gxy"}, {"aF\r\nGxy", "abcxy", "abc"}},
+    };
+    for (const auto &c : cases) {
+        document->clearAll();
+        document->addStrings({"abc"});
+        document->setCaretY(1);
+        document->setCaretX(4);
+        document->setFocus();
+        QTest::keyClicks(document->component(), QStringLiteral("xy"));
+        if (c.moveCaretAfterTyping)
+            document->setCaretX(1);
+        if (c.selectAfterTyping)
+            document->setSelection({2, 1}, {4, 1});
+        addAtCursor(inserted);
+        EXPECT_EQ(document->lines(), c.after) << c.what;
+        EXPECT_EQ(undoAll(), c.undone) << c.what;
+    }
+}
+
+TEST_F(ManualJoin, ManyLinesComeInAsTheReadingRuleReadsThem)
+{
+    // Several thousand lines, with the text's own breaks (CR LF kept as it
+    // is) or with breaks of other kinds (rewritten as CR LF).
+    QByteArray crLf, mixed;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray line = "line " + QByteArray::number(i) + (i % 7 ? " text" : " \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80");
+        crLf += line + "\r\n";
+        mixed += line + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r" : "\xE2\x80\xA8");
+    }
+    for (const QByteArray &bytes : {crLf, mixed}) {
+        const QString path = file("many.txt", bytes);
+        const QStringList expected = corvane::readTextLines(bytes).lines;
+
+        document->clearAll();
+        addToEnd(path);
+        EXPECT_EQ(document->lines(), expected);
+        expectCaretAtEndWithNothingSelected();
+
+        document->clearAll();
+        document->addStrings({"<>"});
+        document->setSelection({2, 1}, {2, 1});
+        addAtCursor(path);
+        QStringList around = expected;
+        around.first().prepend('<');
+        around.last().append('>');
+        EXPECT_EQ(document->lines(), around);
+        EXPECT_EQ(undoAll(), (QStringList{around.join("\r\n"), "<>"}));
+    }
 }

@@ -63,7 +63,8 @@ struct ManualSplit : ::testing::Test {
     // is brought into sight first).
     void clickAt(TextPosition position)
     {
-        if (!view->pointOf(position))
+        const std::optional<QPoint> shown = view->pointOf(position);
+        if (!shown || !view->viewport()->rect().contains(*shown))
             view->gotoLineAndCenter(position.line);
         const std::optional<QPoint> point = view->pointOf(position);
         ASSERT_TRUE(point.has_value()) << position.column << "," << position.line;
@@ -109,7 +110,8 @@ struct ManualSplit : ::testing::Test {
             // (the first piece also holds the mark).
             const int64_t mark = joined.isEmpty() ? view->text().markLength() : 0;
             const QString decoded =
-                corvane::decodeText(bytes.constData() + mark, bytes.size() - mark, view->text().encoding());
+                corvane::decodeText(bytes.constData() + mark, bytes.size() - mark, view->text().encoding(),
+                                    view->text().codePage());
             EXPECT_EQ(corvane::splitLines(decoded), expected) << "piece " << part;
             joined += bytes;
             EXPECT_EQ(form->SplitOffset, joined.size());
@@ -449,4 +451,81 @@ TEST_F(ManualSplit, SplitFile2WritesWhatRemainsOfTheCountAndAnEmptyPiecePastTheE
         EXPECT_EQ(corvane::test::readAll(dir.file("piece")), c.piece) << c.count << " at " << c.offset;
     }
     EXPECT_EQ(corvane::test::readAll(source), "0123456789");
+}
+
+TEST_F(ManualSplit, SelectAllTakesEverythingThatRemainsWhateverTheLastLinesLength)
+{
+    // The last line is longer than the caret may be placed by hand (1024
+    // columns); with word wrap off and on, before and after a first cut.
+    QByteArray longLine;
+    for (int i = 0; longLine.size() < 5000; ++i)
+        longLine += "word" + QByteArray::number(i) + ' ';
+    const QByteArray file = numberedLines(3, "\r\n") + longLine;
+    for (bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "word wrap on" : "word wrap off");
+        const QString source = dir.write("long.txt", file);
+        open(source);
+        form->CheckBox1->setChecked(wrap);
+        form->BitBtn17->click();
+        EXPECT_EQ(form->Label1->text(), selected(file.size()));
+        EXPECT_EQ(view->selectionEnd(), (TextPosition{longLine.size() + 1, 4}));
+        EXPECT_EQ(view->wordWrap(), wrap);
+
+        // After a first piece the exit guard asks; its advice then works in
+        // one step.
+        clickAt({3, 2});
+        cut(dir.file("first"));
+        dialogs.answer(corvane::Answer::No);
+        EXPECT_FALSE(form->exitGuardAllows());
+        form->BitBtn17->click();
+        cut(dir.file("rest"));
+        EXPECT_EQ(corvane::test::readAll(dir.file("first")) + corvane::test::readAll(dir.file("rest")), file);
+        EXPECT_TRUE(view->textIsEmpty());
+        EXPECT_EQ(form->SplitOffset, file.size());
+        EXPECT_TRUE(form->exitGuardAllows());
+        form->CheckBox1->setChecked(false);
+    }
+    EXPECT_TRUE(dialogs.failureReports.isEmpty());
+}
+
+TEST_F(ManualSplit, AFileOfOneLongLineIsCutWholeBySelectAll)
+{
+    const QByteArray file = QByteArray(3000, 'x') + "\xC3\xA9" + QByteArray(2000, 'y');
+    open(dir.write("oneline.txt", file));
+    // Keys and clicks still stop the caret at column 1025.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(view->caretXY(), (TextPosition{1025, 1}));
+    EXPECT_EQ(form->Label1->text(), selected(1024));
+    form->BitBtn17->click();
+    EXPECT_EQ(form->Label1->text(), selected(file.size()));
+    cut(dir.file("all"));
+    EXPECT_EQ(corvane::test::readAll(dir.file("all")), file);
+    EXPECT_TRUE(view->textIsEmpty());
+}
+
+TEST_F(ManualSplit, AFileOfOnlyAByteOrderMarkCanBeCutWithSelectAll)
+{
+    for (const QByteArray &mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
+        SCOPED_TRACE(mark.toHex().constData());
+        dialogs.messages.clear();
+        const QString source = dir.write("mark.txt", mark);
+        open(source);
+        EXPECT_EQ(view->lineCount(), 0);
+        EXPECT_EQ(form->Label2->text(), corvane::sizeText("File Size: ", mark.size(), '.'));
+        form->BitBtn2->click(); // nothing selected yet
+        form->BitBtn17->click();
+        EXPECT_EQ(form->Label1->text(), selected(mark.size()));
+        cut(dir.file("piece"));
+        EXPECT_EQ(corvane::test::readAll(dir.file("piece")), mark);
+        EXPECT_EQ(form->SplitOffset, mark.size());
+        EXPECT_TRUE(form->exitGuardAllows());
+        // Nothing remains: Select All selects nothing more.
+        form->BitBtn17->click();
+        EXPECT_EQ(form->Label1->text(), selected(0));
+        form->BitBtn2->click();
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[0].text, kSelectFirst);
+        EXPECT_EQ(dialogs.messages[1].text, kSelectFirst);
+    }
 }

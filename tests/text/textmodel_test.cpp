@@ -2,7 +2,6 @@
 // position arithmetic on a line list.
 #include "support/temp_files.h"
 #include "text/positions.h"
-#include "text/textdocument.h"
 #include "text/textfile.h"
 
 #include "platform/error.h"
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using corvane::AnsiCodePage;
 using corvane::LineBreakKind;
 using corvane::SaveEncoding;
 using corvane::TextPosition;
@@ -18,17 +18,6 @@ namespace {
 
 QByteArray bytes(const char *data, int size) { return QByteArray(data, size); }
 template <int N> QByteArray bytes(const char (&data)[N]) { return QByteArray(data, N - 1); }
-
-// Runs the action and checks that it raised an error whose text starts so.
-void expectErrorStartingWith(const std::function<void()> &action, const QString &start)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << start.toStdString();
-    } catch (const corvane::Error &e) {
-        EXPECT_TRUE(e.message().startsWith(start)) << e.message().toStdString();
-    }
-}
 
 QString units(std::initializer_list<char16_t> list)
 {
@@ -49,6 +38,7 @@ TEST(ReadingRule, MarksBreaksAndFinalEmptyLine)
         QStringList lines;
         SaveEncoding encoding;
         LineBreakKind kind;
+        AnsiCodePage codePage = AnsiCodePage::Utf8;
     } cases[] = {
         {"empty file", bytes(""), {}, SaveEncoding::Ansi, LineBreakKind::CrLf},
         {"CR LF at the end", bytes("abc\r\n"), {"abc", ""}, SaveEncoding::Ansi, LineBreakKind::CrLf},
@@ -71,12 +61,27 @@ TEST(ReadingRule, MarksBreaksAndFinalEmptyLine)
          LineBreakKind::CrLf},
         {"supplementary character", bytes("\xF0\x9F\x98\x80"), {units({0xD83D, 0xDE00})}, SaveEncoding::Ansi,
          LineBreakKind::CrLf},
-        {"invalid bytes one by one", bytes("a\xFF\xC3" "b"), {"a" + fffd + fffd + "b"}, SaveEncoding::Ansi,
-         LineBreakKind::CrLf},
-        {"truncated sequence", bytes("\xE2\x80"), {fffd + fffd}, SaveEncoding::Ansi, LineBreakKind::CrLf},
-        {"overlong form", bytes("\xC0\x80"), {fffd + fffd}, SaveEncoding::Ansi, LineBreakKind::CrLf},
-        {"encoded surrogate", bytes("\xED\xA0\x80"), {fffd + fffd + fffd}, SaveEncoding::Ansi, LineBreakKind::CrLf},
-        {"short of a UTF-8 mark", bytes("\xEF\xBB"), {fffd + fffd}, SaveEncoding::Ansi, LineBreakKind::CrLf},
+        {"UTF-8 after a mark: invalid bytes one by one", bytes("\xEF\xBB\xBF" "a\xFF\xC3" "b"),
+         {"a" + fffd + fffd + "b"}, SaveEncoding::Utf8, LineBreakKind::CrLf},
+        // Without a mark, bytes that are not all valid UTF-8 are Windows-1252.
+        {"invalid bytes, one character each", bytes("a\xFF\xC3" "b"), {units({'a', 0xFF, 0xC3, 'b'})},
+         SaveEncoding::Ansi, LineBreakKind::CrLf, AnsiCodePage::Windows1252},
+        {"truncated sequence", bytes("\xE2\x80"), {units({0xE2, 0x20AC})}, SaveEncoding::Ansi, LineBreakKind::CrLf,
+         AnsiCodePage::Windows1252},
+        {"overlong form", bytes("\xC0\x80"), {units({0xC0, 0x20AC})}, SaveEncoding::Ansi, LineBreakKind::CrLf,
+         AnsiCodePage::Windows1252},
+        {"encoded surrogate", bytes("\xED\xA0\x80"), {units({0xED, 0xA0, 0x20AC})}, SaveEncoding::Ansi,
+         LineBreakKind::CrLf, AnsiCodePage::Windows1252},
+        {"short of a UTF-8 mark", bytes("\xEF\xBB"), {units({0xEF, 0xBB})}, SaveEncoding::Ansi, LineBreakKind::CrLf,
+         AnsiCodePage::Windows1252},
+        {"Latin-1 letters", bytes("caf\xE9\r\n\xC4rger"), {QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("\xC3\x84rger")},
+         SaveEncoding::Ansi, LineBreakKind::CrLf, AnsiCodePage::Windows1252},
+        {"the bytes of U+2028 are three characters in Windows-1252", bytes("a\xE2\x80\xA8" "b\xE9"),
+         {units({'a', 0xE2, 0x20AC, 0xA8, 'b', 0xE9})}, SaveEncoding::Ansi, LineBreakKind::CrLf,
+         AnsiCodePage::Windows1252},
+        {"... and a CR LF after them still breaks", bytes("a\xE2\x80\xA8\r\n\xE9"),
+         {units({'a', 0xE2, 0x20AC, 0xA8}), units({0xE9})}, SaveEncoding::Ansi, LineBreakKind::CrLf,
+         AnsiCodePage::Windows1252},
         {"UTF-16 LE", bytes("\xFF\xFEx\0\r\0\n\0y\0", 10), {"x", "y"}, SaveEncoding::Utf16LE, LineBreakKind::CrLf},
         {"UTF-16 BE", bytes("\xFE\xFF\0x\0\n", 6), {"x", ""}, SaveEncoding::Utf16BE, LineBreakKind::Lf},
         {"UTF-16 LE U+2028", bytes("\xFF\xFEx\0\x28\x20y\0", 8), {"x", "y"}, SaveEncoding::Utf16LE,
@@ -88,6 +93,7 @@ TEST(ReadingRule, MarksBreaksAndFinalEmptyLine)
         EXPECT_EQ(read.lines, c.lines) << c.what;
         EXPECT_EQ(read.encoding, c.encoding) << c.what;
         EXPECT_EQ(read.lineBreak, c.kind) << c.what;
+        EXPECT_EQ(read.codePage, c.codePage) << c.what;
     }
 }
 
@@ -102,74 +108,15 @@ TEST(SavingRule, FilesReadAndSavedUnchangedAreByteExact)
         bytes("\xFE\xFF\0x\0\r\0\n\0y", 10),
         bytes("a\xE2\x80\xA8" "b"),
         bytes("caf\xC3\xA9\r\n"),
+        // Windows-1252: every byte, the five it leaves undefined included.
+        bytes("caf\xE9\r\n\xC4rger \x80\x81\x8D\x8F\x90\x9D\x9F\xFF\r\n"),
+        bytes("\xE2\x80\xA8\xE9\n"),
     };
     for (const QByteArray &file : files) {
         const corvane::TextLines read = corvane::readTextLines(file);
-        EXPECT_EQ(corvane::encodeTextLines(read.lines, read.encoding, read.lineBreak), file) << file.toHex().constData();
+        EXPECT_EQ(corvane::encodeTextLines(read.lines, read.encoding, read.lineBreak, read.codePage), file)
+            << file.toHex().constData();
     }
-}
-
-TEST(SavingRule, NewDocumentWritesUtf16LittleEndianWithCrLf)
-{
-    corvane::test::TempFolder dir;
-    corvane::TextDocument doc;
-    doc.setLines({"x", "y"});
-    doc.saveToFile(dir.file("new.txt"));
-    EXPECT_EQ(corvane::test::readAll(dir.file("new.txt")), bytes("\xFF\xFEx\0\r\0\n\0y\0", 10));
-
-    corvane::TextDocument empty;
-    empty.saveToFile(dir.file("empty.txt"));
-    EXPECT_EQ(corvane::test::readAll(dir.file("empty.txt")), bytes("\xFF\xFE"));
-}
-
-TEST(TextDocument, LoadFailureKeepsTheLinesAndSaveFailureNamesTheFile)
-{
-    corvane::test::TempFolder dir;
-    corvane::TextDocument doc;
-    doc.loadFromFile(dir.write("a.txt", "one\ntwo"));
-    EXPECT_EQ(doc.lines(), QStringList({"one", "two"}));
-    EXPECT_EQ(doc.lineBreak(), LineBreakKind::Lf);
-
-    const QString missing = dir.file("missing.txt");
-    expectErrorStartingWith([&] { doc.loadFromFile(missing); }, "Cannot open file \"" + missing + "\". ");
-    EXPECT_EQ(doc.lines(), QStringList({"one", "two"}));
-    EXPECT_EQ(doc.lineBreak(), LineBreakKind::Lf);
-
-    const QString bad = dir.file("no/such/folder.txt");
-    expectErrorStartingWith([&] { doc.saveToFile(bad); }, "Cannot create file \"" + bad + "\". ");
-}
-
-TEST(TextDocument, TextAndSelectAllJoinLinesWithCrLf)
-{
-    const struct {
-        QStringList lines;
-        QString text;
-    } cases[] = {
-        {{}, ""},
-        {{""}, ""},
-        {{"", ""}, "\r\n"},
-        {{"abc", ""}, "abc\r\n"},
-        {{"a", "b", "c"}, "a\r\nb\r\nc"},
-    };
-    for (const auto &c : cases) {
-        corvane::TextDocument doc;
-        doc.setLines(c.lines);
-        EXPECT_EQ(doc.text(), c.text);
-        doc.selectAll();
-        EXPECT_EQ(doc.selText(), c.text);
-        EXPECT_EQ(doc.selAvail(), !c.text.isEmpty());
-    }
-}
-
-TEST(TextDocument, ClearKeepsTheSaveSettings)
-{
-    corvane::test::TempFolder dir;
-    corvane::TextDocument doc;
-    doc.loadFromFile(dir.write("u.txt", "\xEF\xBB\xBF" "a\rb"));
-    doc.clear();
-    EXPECT_EQ(doc.count(), 0);
-    EXPECT_EQ(doc.saveEncoding(), SaveEncoding::Utf8);
-    EXPECT_EQ(doc.lineBreak(), LineBreakKind::Cr);
 }
 
 TEST(Positions, CharacterIndexAndBack)

@@ -1,0 +1,17 @@
+#include "app/applicationidentity.h"
+
+#include "platform/widgetfactory.h"
+
+#include <QApplication>
+
+namespace corvane {
+
+void setUpApplicationIdentity()
+{
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setDesktopFileName(QStringLiteral("corvane"));
+    // Every window carries the program's icon, installed or not.
+    QApplication::setWindowIcon(ui::applicationIcon());
+}
+
+} // namespace corvane

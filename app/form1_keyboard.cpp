@@ -1,0 +1,71 @@
+// Keys of the main window: F1 opens the help, the platform's quit shortcut
+// runs the close command (with its exit guard), Enter in the line number box
+// runs "Go!", and Tab walks each page from top to bottom and left to right,
+// text views included, before the bottom bar.
+#include "app/Unit1.h"
+
+#include "text/editorview.h"
+#include "text/largetextview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+void TForm1::setUpKeyboard()
+{
+    // The menu items carry the shortcuts, so the menu shows them.
+    HelpOnline1->setShortcut(QKeySequence::HelpContents);
+    Exit1->setShortcut(QKeySequence::Quit);
+    on(Edit2, &QLineEdit::returnPressed, &TForm1::BitBtn8Click);
+
+    // Pages the user cannot see are skipped, so one round serves all.
+    tabStops_ = {
+        PageControl1->tabBar(),
+        // Auto-split on specified byte
+        Edit1, BitBtn3, InBytes, ComboBox1, BitBtn31, BitBtn32, BitBtn33, BitBtn34, BitBtn35, BitBtn4, Edit8,
+        BitBtn41, Memo1,
+        // Auto Merge Files
+        Edit4, BitBtn26, ListBox2, Edit5, BitBtn27, BitBtn36,
+        // Manual Split Point: the two rows of the navigation bar row by row
+        BitBtn1, CheckBox1, BitBtn9, BitBtn10, BitBtn11, BitBtn12, Edit2, BitBtn8, BitBtn13, BitBtn14, BitBtn15,
+        BitBtn16, BitBtn17, BitBtn18, SynEdit1, BitBtn2,
+        // Join (Any Files)
+        BitBtn19, BitBtn25, BitBtn24, BitBtn23, BitBtn22, ListBox1, Edit3, BitBtn21, BitBtn20, BitBtn38,
+        // Manual - Join (text files)
+        BitBtn30, BitBtn28, CheckBox3, SynEdit3, BitBtn29,
+        // The bottom bar: Close, Help, About
+        BitBtn5, BitBtn6, BitBtn7,
+    };
+}
+
+// Tab and Shift+Tab go by the round of stops above. (Qt's own focus chain
+// follows the order in which controls were made, and the text views are
+// made after all the pages.)
+bool TForm1::focusNextPrevChild(bool next)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const qsizetype count = tabStops_.size();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < count && at < 0 && focus; ++i)
+        if (tabStops_[i] == focus || tabStops_[i]->isAncestorOf(focus))
+            at = i;
+    if (at < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *stop = tabStops_[(at + (next ? step : count - step)) % count];
+        const QWidget *taker = stop->focusProxy() ? stop->focusProxy() : stop;
+        if ((taker->focusPolicy() & Qt::TabFocus) && stop->isVisibleTo(this) && stop->isEnabled()) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Whether the parts listed for a merge can come from one split. A split
+// writes every part but the last with the same size and a last part no
+// larger; a later, shorter split of the same file into bigger parts leaves
+// the higher-numbered parts of the earlier one in place, and discovery lists
+// them too. Such a set is joined only when the user says so.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace corvane {
+
+struct PartMisfit {
+    QString part;
+    int64_t size = 0;
+    int64_t firstPartSize = 0;
+};
+
+// The first part that breaks the rule, or nothing when the set fits. A part
+// whose size is unknown (gone since it was listed) is left to the join, which
+// reports it when it gets there.
+std::optional<PartMisfit> firstMisfitPart(const QStringList &parts,
+                                          const std::function<std::optional<int64_t>(const QString &)> &sizeOf);
+
+// The warning asked before such a set is joined.
+QString mixedSetWarningText(const PartMisfit &misfit);
+
+} // namespace corvane

@@ -1,0 +1,90 @@
+// The pages' layout as the window grows and in other styles and fonts.
+#include "support/qt_printers.h"
+#include "support/window_fixture.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+// The room a one-line edit has for its text, as the edit lays it out.
+int textRoomOf(const QLineEdit &edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return contents.marginsRemoved(edit.textMargins()).width() - 2 * 2;
+}
+
+void settle() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+using Layout = test::WindowTest;
+
+TEST_F(Layout, EveryPathBoxStretchesWithTheWindow)
+{
+    const struct {
+        QWidget *page;
+        QLineEdit *box;
+    } boxes[] = {
+        {form->TabSheet2, form->Edit1}, {form->TabSheet2, form->Edit8}, {form->TabSheet5, form->Edit4},
+        {form->TabSheet5, form->Edit5}, {form->TabSheet3, form->Edit3},
+    };
+    const QSize start = form->size();
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.box->objectName().toStdString());
+        form->resize(start);
+        form->PageControl1->setCurrentWidget(b.page);
+        settle();
+        const int before = b.box->width();
+        form->resize(start + QSize(300, 0));
+        settle();
+        EXPECT_EQ(b.box->width(), before + 300);
+    }
+}
+
+TEST_F(Layout, TheLineNumberBoxShowsItsHintWholeInEveryStyleAndFont)
+{
+    form->ManualSplitPoints1Click();
+    QFont large = form->Edit2->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    for (const QString &name : QStyleFactory::keys()) {
+        SCOPED_TRACE(name.toStdString());
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(name));
+        form->Edit2->setStyle(style.get());
+        for (const QFont &font : {form->font(), large}) {
+            form->Edit2->setFont(font);
+            settle();
+            EXPECT_GE(textRoomOf(*form->Edit2), form->Edit2->fontMetrics().horizontalAdvance("Go To Line ..."));
+            EXPECT_GE(form->Edit2->width(), 83);
+            EXPECT_GE(form->Edit2->height(), 21);
+        }
+        form->Edit2->setStyle(nullptr);
+    }
+}
+
+TEST_F(Layout, TheUnitListIsNamedByItsLabelNotItsValue)
+{
+    form->InBytes->setText(QStringLiteral("700"));
+    form->ComboBox1->setCurrentIndex(2);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->ComboBox1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), "Output Files Size:");
+    EXPECT_EQ(list->text(QAccessible::Value), "MB");
+    EXPECT_EQ(list->role(), QAccessible::ComboBox);
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->object(), form->ComboBox1->view()) << "the list that drops down";
+}

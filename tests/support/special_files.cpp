@@ -1,0 +1,160 @@
+#include "support/special_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX)
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace corvane::test {
+
+#if defined(Q_OS_UNIX)
+
+bool specialFilesExist() { return QFile::exists(harmlessCharacterDevice()); }
+
+bool makeNamedPipe(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+
+bool makeSocketFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+namespace {
+
+QByteArray bytesUnder(const QString &folder, const QByteArray &name)
+{
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + name;
+}
+
+} // namespace
+
+QString makeFileNamedByBytes(const QString &folder, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray path = bytesUnder(folder, name);
+    FILE *file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return QString();
+    const bool written = std::fwrite(content.constData(), 1, size_t(content.size()), file) == size_t(content.size());
+    return std::fclose(file) == 0 && written ? QFile::decodeName(path) : QString();
+}
+
+QByteArray readFileNamedByBytes(const QString &folder, const QByteArray &name)
+{
+    FILE *file = std::fopen(bytesUnder(folder, name).constData(), "rb");
+    if (!file)
+        return QByteArray();
+    QByteArray bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(file);
+    return bytes;
+}
+
+QString makeFolderNamedByBytes(const QString &folder, const QByteArray &name)
+{
+    const QByteArray path = bytesUnder(folder, name);
+    return ::mkdir(path.constData(), 0700) == 0 ? QFile::decodeName(path) : QString();
+}
+
+namespace {
+
+void removeTree(const QByteArray &path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return;
+    if (!S_ISDIR(info.st_mode)) {
+        ::unlink(path.constData());
+        return;
+    }
+    if (DIR *dir = ::opendir(path.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                removeTree(path + '/' + name);
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.constData());
+}
+
+} // namespace
+
+void removeContentsByBytes(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            removeTree(path + '/' + name);
+    }
+    ::closedir(dir);
+}
+
+QString whatStandsAt(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISREG(info.st_mode))
+        return QStringLiteral("file");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("folder");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("named pipe");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("socket");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("link");
+    return QStringLiteral("device");
+}
+
+#else
+
+QString whatStandsAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link");
+    if (!info.exists())
+        return QStringLiteral("nothing");
+    return info.isDir() ? QStringLiteral("folder") : QStringLiteral("file");
+}
+bool specialFilesExist() { return false; }
+QString makeFileNamedByBytes(const QString &, const QByteArray &, const QByteArray &) { return QString(); }
+QString makeFolderNamedByBytes(const QString &, const QByteArray &) { return QString(); }
+QByteArray readFileNamedByBytes(const QString &, const QByteArray &) { return QByteArray(); }
+void removeContentsByBytes(const QString &) {}
+bool makeNamedPipe(const QString &) { return false; }
+bool makeSocketFile(const QString &) { return false; }
+
+#endif
+
+} // namespace corvane::test

@@ -1,0 +1,32 @@
+#pragma once
+// Files that are not regular files, made for the tests that check they are
+// refused. Named pipes and sockets exist on POSIX systems only: elsewhere the
+// makers return false and those cases skip.
+#include <QString>
+
+namespace corvane::test {
+
+// True where named pipes, sockets and the device files below exist.
+bool specialFilesExist();
+// Makes a named pipe at the path.
+bool makeNamedPipe(const QString &path);
+// Makes a socket file at the path (bound, then closed: the file stays).
+bool makeSocketFile(const QString &path);
+// Names whose bytes are not valid UTF-8, made in a folder: a file with these
+// bytes, or a folder. Returns the path as the toolkit reads it (with U+FFFD
+// for the bad bytes), or empty when it cannot be made.
+QString makeFileNamedByBytes(const QString &folder, const QByteArray &name, const QByteArray &content);
+QString makeFolderNamedByBytes(const QString &folder, const QByteArray &name);
+// The bytes of such a file; empty when it cannot be read.
+QByteArray readFileNamedByBytes(const QString &folder, const QByteArray &name);
+// Removes what a folder holds by the system's bytes of each name, so names
+// that the toolkit cannot spell go too (it leaves them, and their folder, behind).
+void removeContentsByBytes(const QString &folder);
+
+// What stands at the path itself, links not followed: "file", "folder",
+// "named pipe", "socket", "link", "device" or "nothing".
+QString whatStandsAt(const QString &path);
+// A character device anyone may read and write without effect.
+inline QString harmlessCharacterDevice() { return QStringLiteral("/dev/null"); }
+
+} // namespace corvane::test
