@@ -28,8 +28,9 @@ case "$command" in
   # clang with its runtime libraries (libFuzzer, AddressSanitizer).
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   # The cross compilers, wine to run the tests, dpkg-dev for apt-get source,
-  # GoogleTest's sources, make for QScintilla and zip for the archive.
-  windows) packages+=(g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest make perl zip) ;;
+  # GoogleTest's sources, make for QScintilla, fonts for the tests' offscreen
+  # platform and zip for the archive.
+  windows) packages+=(g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest make perl fonts-dejavu-core zip) ;;
   *) die "usage: bash build.sh run | test | package | fuzz | windows" ;;
 esac
 

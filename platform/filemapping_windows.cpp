@@ -7,21 +7,9 @@
 #include "platform/filestream.h"
 #include "platform/windowsfiles.h"
 
-#include <windows.h>
-
 namespace corvane {
 
 namespace {
-
-// Closes a handle on every way out of openRead.
-struct OwnedHandle {
-    HANDLE handle;
-    ~OwnedHandle()
-    {
-        if (handle && handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle);
-    }
-};
 
 [[noreturn]] void failOpening(const QString &path)
 {
@@ -32,23 +20,17 @@ struct OwnedHandle {
 
 FileMapping FileMapping::openRead(const QString &path, int64_t length)
 {
-    const OwnedHandle file{::CreateFileW(windows::systemPath(path).c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    if (file.handle == INVALID_HANDLE_VALUE)
-        failOpening(path);
-    int64_t size = length;
-    if (size < 0) {
-        LARGE_INTEGER fileSize{};
-        if (!::GetFileSizeEx(file.handle, &fileSize))
-            failOpening(path);
-        size = fileSize.QuadPart;
-    }
+    // Only a regular file: the path may have been replaced by a folder or a
+    // device since the file was read. Other programs may go on using it.
+    BY_HANDLE_FILE_INFORMATION info{};
+    const windows::OwnedHandle file(windows::openExistingForReading(
+        path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, info));
+    const int64_t size = length >= 0 ? length : windows::sizeOf(info);
     FileMapping mapping;
     // An empty file cannot be mapped, and needs no bytes.
     if (size > 0) {
-        const OwnedHandle section{::CreateFileMappingW(file.handle, nullptr, PAGE_READONLY, 0, 0, nullptr)};
-        if (!section.handle)
+        const windows::OwnedHandle section(::CreateFileMappingW(file.handle, nullptr, PAGE_READONLY, 0, 0, nullptr));
+        if (!section.valid())
             failOpening(path);
         const void *data = ::MapViewOfFile(section.handle, FILE_MAP_READ, 0, 0, SIZE_T(size));
         if (!data)

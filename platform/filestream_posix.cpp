@@ -81,7 +81,7 @@ QString refusalOfOpened(int fd, Hold hold, struct stat &info)
     if (!S_ISREG(info.st_mode))
         return posix::notRegularReason(info.st_mode);
     const FileIdentity identity = posix::identityOf(info);
-    if (hold == Hold::Writing ? isHeld(identity) : isHeldForWriting(identity))
+    if (isHeldAgainst(identity, hold))
         return fileInUseReason();
     return QString();
 }

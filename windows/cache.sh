@@ -146,7 +146,22 @@ build_googletest() {
   touch "$stamp"
 }
 
+# The tests run on Qt's offscreen platform, which on Windows reads its fonts
+# from lib/fonts only (and wine passes no QT_ variable through to name
+# another folder). Without fonts every letter is a wide box and no window is
+# as small as on a desktop. The same DejaVu faces as on Linux serve.
+install_test_fonts() {
+  local fonts="$prefix/lib/fonts" face
+  mkdir -p "$fonts"
+  for face in DejaVuSans DejaVuSans-Bold DejaVuSansMono DejaVuSansMono-Bold; do
+    [ -f "$fonts/$face.ttf" ] && continue
+    cp "/usr/share/fonts/truetype/dejavu/$face.ttf" "$fonts/" \
+      || die "font $face.ttf missing in /usr/share/fonts/truetype/dejavu (package fonts-dejavu-core)"
+  done
+}
+
 build_qtbase
 build_qscintilla
 build_googletest
+install_test_fonts
 say "Windows libraries ready in $prefix"

@@ -1,7 +1,10 @@
 #include "fault_checks.h"
 
+#include "platform/system.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,9 +16,12 @@ namespace {
 // descriptors (eventfd, inotify, timers: "anon_inode:") and the devices its
 // threads open for a moment (/dev/null) come and go under load and are left
 // out; the program's streams refuse devices, so a device cannot be one of
-// theirs. Files, pipes and sockets count.
+// theirs. Files, pipes and sockets count. Windows has no such list (under
+// wine the path would name wine's own descriptors): none are counted there.
 QList<QPair<QString, QString>> descriptors()
 {
+    if (kWindowsBuild)
+        return {};
     const QDir fds(QStringLiteral("/proc/self/fd"));
     QList<QPair<QString, QString>> open;
     for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
@@ -38,8 +44,29 @@ QStringList openDescriptorTargets()
     return described;
 }
 
+namespace {
+
+// Windows tells a held file by its sharing mode: the program's streams share
+// nothing with a writer, so a file that one of them still holds cannot be
+// opened for writing.
+QStringList filesRefusingAWriterIn(const QString &folder)
+{
+    QStringList held;
+    for (QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadWrite))
+            held << QDir::toNativeSeparators(file.fileName());
+    }
+    return held;
+}
+
+} // namespace
+
 QStringList filesHeldOpenIn(const QString &folder)
 {
+    if (kWindowsBuild)
+        return filesRefusingAWriterIn(folder);
     // A folder that is gone has no canonical path: its plain one serves.
     QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty())

@@ -88,7 +88,7 @@ class SpecialFileStream : public ::testing::TestWithParam<SpecialFile> {};
 TEST_P(SpecialFileStream, IsRefusedForReadingAndWritingWithoutWaiting)
 {
     if (!test::specialFilesExist())
-        GTEST_SKIP() << "no special files here";
+        GTEST_SKIP() << "named pipes, sockets and /dev devices are POSIX files (the Windows file tests refuse folders, devices and pipes)";
     const SpecialFile &c = GetParam();
     const test::HangGuard guard(c.name);
     TempFolder dir;

@@ -1,6 +1,7 @@
 // What the Windows file layer does that POSIX systems do not: sharing modes
 // between handles, the system's own reason texts, backslash paths, drive
 // letters and the identity of a file under spellings that differ in case.
+#include "platform/fileclaims.h"
 #include "platform/filemapping.h"
 #include "platform/filestream.h"
 #include "platform/paths.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -31,6 +33,9 @@ protected:
 
 constexpr int kSharingViolation = 32; // ERROR_SHARING_VIOLATION
 
+// The program's own operations meet each other's files through its registry
+// of held files, which names the reason; other programs meet the system's
+// sharing modes.
 TEST_F(WindowsFiles, ASourceBeingReadCanBeReadByOthersButNotWrittenOrReplaced)
 {
     const QString path = dir.write("source.bin", "abc");
@@ -41,8 +46,7 @@ TEST_F(WindowsFiles, ASourceBeingReadCanBeReadByOthersButNotWrittenOrReplaced)
     EXPECT_TRUE(reader.open(QIODevice::ReadOnly));
     reader.close();
     // A writer is not, whether it is this program or another.
-    EXPECT_EQ(errorOf([&] { FileStream::create(path); }),
-              cannotCreateMessage(path, systemReason(kSharingViolation)));
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }), cannotCreateMessage(path, fileInUseReason()));
     QFile writer(path);
     EXPECT_FALSE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
     EXPECT_FALSE(deleteFile(path));
@@ -55,10 +59,8 @@ TEST_F(WindowsFiles, ATargetBeingWrittenIsHeldExclusively)
 {
     const QString path = dir.file("target.bin");
     FileStream target = FileStream::create(path);
-    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }),
-              cannotOpenMessage(path, systemReason(kSharingViolation)));
-    EXPECT_EQ(errorOf([&] { FileStream::create(path); }),
-              cannotCreateMessage(path, systemReason(kSharingViolation)));
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }), cannotOpenMessage(path, fileInUseReason()));
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }), cannotCreateMessage(path, fileInUseReason()));
     QFile reader(path);
     EXPECT_FALSE(reader.open(QIODevice::ReadOnly));
     // Existence and identity need no access to the bytes.
@@ -76,6 +78,10 @@ TEST_F(WindowsFiles, AFileHeldOpenForWritingByAnotherProgramCannotBeOpenedAsASou
     ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
     EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }),
               cannotOpenMessage(path, systemReason(kSharingViolation)));
+    // Nor is it emptied as a target.
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }),
+              cannotCreateMessage(path, systemReason(kSharingViolation)));
+    EXPECT_EQ(test::readAll(path), "abc");
     // The manual split page's view shares the file with writers.
     const FileMapping mapping = FileMapping::openRead(path);
     EXPECT_EQ(QByteArray(mapping.data(), int(mapping.size())), "abc");
@@ -166,5 +172,54 @@ TEST_F(WindowsFiles, AMappedFileCannotBeShortenedUnderTheView)
     EXPECT_FALSE(QFile::resize(path, 100));
     EXPECT_EQ(mapping.data()[9999], 'a');
 }
+
+// What is no regular file is refused for reading and writing alike, with a
+// reason that says what it is; devices and pipes are told by their names and
+// never opened, and nothing is created in their place.
+struct SpecialPath {
+    const char *name;
+    std::function<QString(const TempFolder &)> path;
+    QString reason;
+};
+
+void PrintTo(const SpecialPath &special, std::ostream *out) { *out << special.name; }
+
+const SpecialPath kSpecialPaths[] = {
+    {"Folder",
+     [](const TempFolder &dir) { return QDir().mkdir(dir.file("folder")) ? dir.file("folder") : QString(); },
+     systemReason(5 /* ERROR_ACCESS_DENIED, as opening a folder reports */)},
+    {"DeviceNameInAFolder", [](const TempFolder &dir) { return dir.file("NUL"); }, "It is a character device"},
+    {"DeviceByItsOwnPath", [](const TempFolder &) { return QString("\\\\.\\NUL"); }, "It is a character device"},
+    {"NamedPipe", [](const TempFolder &) { return QString("\\\\.\\pipe\\corvane-test"); }, "It is a named pipe"},
+    {"PipeOnAnotherMachine", [](const TempFolder &) { return QString("\\\\server\\pipe\\corvane-test"); },
+     "It is a named pipe"},
+    {"Volume", [](const TempFolder &dir) { return "\\\\.\\" + dir.path().left(2); }, "It is not a regular file"},
+};
+
+class WindowsSpecialPath : public WindowsFiles, public ::testing::WithParamInterface<SpecialPath> {};
+
+TEST_P(WindowsSpecialPath, IsRefusedWithWhatItIsAndNothingIsCreated)
+{
+    const SpecialPath &special = GetParam();
+    const QString path = special.path(dir);
+    ASSERT_FALSE(path.isEmpty());
+    const auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    };
+    const QStringList before = entries();
+
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }), cannotOpenMessage(path, special.reason));
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }), cannotCreateMessage(path, special.reason));
+    EXPECT_EQ(errorOf([&] { refuseIfNotReadable(path); }), cannotOpenMessage(path, special.reason));
+    EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(path); }), cannotCreateMessage(path, special.reason));
+    EXPECT_EQ(errorOf([&] { FileMapping::openRead(path); }), cannotOpenMessage(path, special.reason));
+    EXPECT_FALSE(fileExists(path));
+    EXPECT_FALSE(isRegularFile(path));
+    EXPECT_FALSE(regularFileSize(path).has_value());
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowsSpecialPath, ::testing::ValuesIn(kSpecialPaths),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -305,7 +305,7 @@ TEST(SplitEngine, AMissingSourceRestoresTheWindowBeforeTheError)
 TEST(SplitEngine, APartNamedOnADeviceIsRefusedAfterTheWindowIsRestored)
 {
     if (kWindowsBuild)
-        GTEST_SKIP() << "Windows has no device that is always full";
+        GTEST_SKIP() << "symbolic links to /dev devices are a POSIX case";
     if (!QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     Source source(25);

@@ -509,7 +509,9 @@ TEST_F(ManualSplit, AFileOfOnlyAByteOrderMarkCanBeCutWithSelectAll)
     for (const QByteArray &mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
         SCOPED_TRACE(mark.toHex().constData());
         dialogs.messages.clear();
-        const QString source = dir.write("mark.txt", mark);
+        // A file of its own for each mark: Windows refuses to shorten a file
+        // that the view still maps.
+        const QString source = dir.write("mark" + QString::fromLatin1(mark.toHex()) + ".txt", mark);
         open(source);
         EXPECT_EQ(view->lineCount(), 0);
         EXPECT_EQ(form->Label2->text(), corvane::sizeText("File Size: ", mark.size(), '.'));
