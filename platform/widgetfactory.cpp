@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,18 @@ QIcon applicationIcon()
     return bundledIcon(QStringLiteral("corvane"));
 }
 
+namespace {
+
+// Every character as wide as any other, measured: the font database's own
+// fixed-pitch flag is unreliable for some monospaced families.
+bool drawsFixedPitch(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("WWWW"));
+}
+
+} // namespace
+
 QFont fixedWidthFont()
 {
     const QString named = QStringLiteral("Courier New");
@@ -167,6 +180,18 @@ QFont fixedWidthFont()
         return QFont(named, 10);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
+    if (drawsFixedPitch(font))
+        return font;
+    // A desktop without a fixed-width font of its own (a bare platform
+    // plugin answers with its general font): the columns of the text views
+    // need one, so any installed family that draws every character alike.
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        const QFont candidate(family, 10);
+        if (drawsFixedPitch(candidate))
+            return candidate;
+    }
     return font;
 }
 

@@ -65,7 +65,8 @@ QIcon themeIcon(const QString &name);
 // The program's own icon, bundled in the sizes 16 to 256 pixels.
 QIcon applicationIcon();
 // The text views' font: "Courier New" of 10 points where it is installed,
-// else the system's fixed-width font at 10 points.
+// else the system's fixed-width font at 10 points (or, where the system
+// names none that is, an installed family whose characters are all alike).
 QFont fixedWidthFont();
 
 } // namespace corvane::ui
