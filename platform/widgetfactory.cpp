@@ -2,6 +2,8 @@
 
 #include "platform/comboboxaccessible.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,6 +157,12 @@ QWidget *panel(QWidget *parent, const QString &objectName)
 QIcon themeIcon(const QString &name)
 {
     return QIcon::fromTheme(name, bundledIcon(name));
+}
+
+void fixPanelHeight(QWidget &panel, int designedHeight)
+{
+    const int needed = panel.layout() ? panel.layout()->minimumSize().height() : 0;
+    panel.setFixedHeight(std::max(designedHeight, needed));
 }
 
 QIcon applicationIcon()

@@ -127,8 +127,9 @@ TEST(FixedWidthFont, IsCourierNewWhereInstalledElseAFixedFontOfTheSystemAtTenPoi
 {
     const QFont font = corvane::ui::fixedWidthFont();
     EXPECT_EQ(font.pointSize(), 10);
-    if (QFontDatabase::hasFamily(QStringLiteral("Courier New")))
+    if (QFontDatabase::hasFamily(QStringLiteral("Courier New"))) {
         EXPECT_EQ(font.family(), QStringLiteral("Courier New"));
+    }
     // Whatever the desktop offers, every character is as wide as any other
     // (the font database's own fixed-pitch flag is unreliable for some
     // monospaced families, and a bare platform plugin names its general
