@@ -5,6 +5,8 @@
 #   bash build.sh package  install what is missing, build in Release, make the Debian package and check it
 #                          with lintian, appstreamcli and desktop-file-validate
 #   bash build.sh fuzz   install what is missing (clang too), build the fuzz targets, run each a short while
+#   bash build.sh windows  install what is missing, cross-build for 64-bit Windows with mingw-w64 (Qt and
+#                        QScintilla are built once into a cache), run the tests under wine, make the zip
 # Each can be run again at any time; they only install and rebuild what is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,7 +27,11 @@ case "$command" in
   test|package) packages+=(lintian appstream) ;;
   # clang with its runtime libraries (libFuzzer, AddressSanitizer).
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  *) die "usage: bash build.sh run | bash build.sh test | bash build.sh package | bash build.sh fuzz" ;;
+  # The cross compilers, wine to run the tests, dpkg-dev for apt-get source,
+  # GoogleTest's sources, make for QScintilla, fonts for the tests' offscreen
+  # platform and zip for the archive.
+  windows) packages+=(g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest make perl fonts-dejavu-core zip) ;;
+  *) die "usage: bash build.sh run | test | package | fuzz | windows" ;;
 esac
 
 install_missing() {
@@ -64,6 +70,10 @@ if [ "$command" = run ]; then
   build Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
   say "starting $build_dir/corvane"
   exec "$build_dir/corvane"
+fi
+
+if [ "$command" = windows ]; then
+  exec bash windows/build.sh
 fi
 
 if [ "$command" = fuzz ]; then

@@ -1,5 +1,7 @@
 #include "app/droppedfiles.h"
 
+#include <QDir>
+
 namespace corvane {
 
 bool DroppedFilesDialogs::execute(FileDialog &dialog)
@@ -18,7 +20,8 @@ QStringList localFilesOf(const QList<QUrl> &urls)
     for (const QUrl &url : urls) {
         if (!url.isLocalFile() || url.toLocalFile().isEmpty())
             return {};
-        files << url.toLocalFile();
+        // In the system's own spelling, as the file dialogs give it.
+        files << QDir::toNativeSeparators(url.toLocalFile());
     }
     return files;
 }

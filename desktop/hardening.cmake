@@ -2,10 +2,12 @@
 # fortified string and memory functions, the stack protector, format string
 # checks, relocations made read-only and bound when the program starts. The
 # build type still chooses the optimisation and the debug information. Not
-# for the sanitizer and fuzzing builds, which bring their own instrumentation.
+# for the sanitizer and fuzzing builds, which bring their own instrumentation,
+# nor for the Windows build: the flags are glibc's and ELF's, and the mingw-w64
+# linker marks programs for address randomisation and no-execute data itself.
 option(CORVANE_DEBIAN_BUILD_FLAGS "Build with Debian's hardening flags from dpkg-buildflags" ON)
 
-if(CORVANE_DEBIAN_BUILD_FLAGS AND NOT CORVANE_SANITIZE AND NOT CORVANE_FUZZ)
+if(CORVANE_DEBIAN_BUILD_FLAGS AND NOT CORVANE_SANITIZE AND NOT CORVANE_FUZZ AND NOT WIN32)
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(DPKG_BUILDFLAGS)
     foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)

@@ -24,7 +24,6 @@ void TForm1::buildAutoMergePage()
     auto *column = new QVBoxLayout(TabSheet5);
 
     Panel12 = ui::panel(TabSheet5, QStringLiteral("Panel12"));
-    Panel12->setFixedHeight(101);
     auto *top = new QVBoxLayout(Panel12);
     top->setContentsMargins(0, 0, 0, 0);
     Label9 = ui::label(Panel12, QStringLiteral("Label9"),
@@ -49,12 +48,12 @@ void TForm1::buildAutoMergePage()
     top->addLayout(firstPartRow);
     top->addStretch(1);
     top->addWidget(Label11);
+    ui::fixPanelHeight(*Panel12, 101);
 
     ListBox2 = ui::multiSelectList(TabSheet5, QStringLiteral("ListBox2"), QStringLiteral("All parts:"));
     Label11->setBuddy(ListBox2);
 
     Panel13 = ui::panel(TabSheet5, QStringLiteral("Panel13"));
-    Panel13->setFixedHeight(61);
     auto *bottom = new QVBoxLayout(Panel13);
     bottom->setContentsMargins(0, 0, 0, 0);
     Label12 = ui::label(Panel13, QStringLiteral("Label12"), QStringLiteral("Output (merged) file name:"));
@@ -68,6 +67,7 @@ void TForm1::buildAutoMergePage()
     bottom->addWidget(Label12);
     bottom->addLayout(outputRow);
     bottom->addStretch(1);
+    ui::fixPanelHeight(*Panel13, 61);
 
     // "Open Target Folder" sits at the page's bottom-left corner.
     BitBtn36 = ui::button(TabSheet5, QStringLiteral("BitBtn36"), QStringLiteral("Open Target Folder"));

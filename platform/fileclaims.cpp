@@ -31,6 +31,11 @@ bool isHeldForWriting(const FileIdentity &identity)
     return found != holders().end() && found->second.writers > 0;
 }
 
+bool isHeldAgainst(const FileIdentity &identity, Hold wanted)
+{
+    return wanted == Hold::Writing ? isHeld(identity) : isHeldForWriting(identity);
+}
+
 FileClaim::FileClaim(const FileIdentity &identity, Hold hold) : identity_(identity), hold_(hold), active_(true)
 {
     Holders &h = holders()[identity];

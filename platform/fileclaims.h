@@ -28,6 +28,9 @@ QString fileInUseReason();
 bool isHeld(const FileIdentity &identity);
 // True when an operation holds the file for writing.
 bool isHeldForWriting(const FileIdentity &identity);
+// True when a hold stands in the way of a new one: a writer needs the file
+// held by nobody, a reader held by no writer.
+bool isHeldAgainst(const FileIdentity &identity, Hold wanted);
 
 // One hold on one file, from construction to release (or destruction).
 class FileClaim {

@@ -3,6 +3,7 @@
 // the engines work on regular files only, and refuse anything else with a
 // reason that says what it is.
 #include "platform/fileclaims.h"
+#include "platform/filekinds.h"
 #include "platform/filestream.h"
 
 #include <cerrno>
@@ -17,14 +18,14 @@ inline QString notRegularReason(mode_t mode)
     if (S_ISDIR(mode))
         return systemReason(EISDIR);
     if (S_ISFIFO(mode))
-        return QStringLiteral("It is a named pipe");
+        return namedPipeReason();
     if (S_ISSOCK(mode))
-        return QStringLiteral("It is a socket");
+        return socketReason();
     if (S_ISCHR(mode))
-        return QStringLiteral("It is a character device");
+        return characterDeviceReason();
     if (S_ISBLK(mode))
-        return QStringLiteral("It is a block device");
-    return QStringLiteral("It is not a regular file");
+        return blockDeviceReason();
+    return notRegularFileReason();
 }
 
 inline FileIdentity identityOf(const struct stat &info)

@@ -126,23 +126,6 @@ FileMapping FileMapping::openRead(const QString &path, int64_t length)
     return mapping;
 }
 
-FileMapping::FileMapping(FileMapping &&other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
-
-FileMapping &FileMapping::operator=(FileMapping &&other) noexcept
-{
-    if (this != &other) {
-        release();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-    }
-    return *this;
-}
-
-FileMapping::~FileMapping() { release(); }
-
 void FileMapping::release()
 {
     if (data_) {

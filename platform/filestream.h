@@ -28,7 +28,8 @@ QString cannotCreateMessage(const QString &path, const QString &reason);
 QString streamReadErrorMessage();
 QString streamWriteErrorMessage();
 
-// The system's reason for an error number, without a final full stop.
+// The system's reason for an error number (errno on POSIX, the system's error
+// code on Windows), without a final full stop.
 QString systemReason(int errorNumber);
 
 class FileStream {
@@ -69,11 +70,14 @@ public:
     void close();
 
 private:
-    FileStream(int handle, QString path, FileClaim claim)
+    // A descriptor on POSIX, a HANDLE on Windows; -1 when closed.
+    FileStream(intptr_t handle, QString path, FileClaim claim)
         : handle_(handle), path_(std::move(path)), claim_(std::move(claim))
     {
     }
-    int handle_ = -1;
+    // Moves `count` bytes through one buffer of at most kCopyBufferSize.
+    void copyThroughBuffer(FileStream &source, int64_t count);
+    intptr_t handle_ = -1;
     int64_t position_ = 0;
     QString path_;
     FileClaim claim_;

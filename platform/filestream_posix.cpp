@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #if defined(CORVANE_STREAM_FAULT_HOOKS)
 // The build for fault-injection tests only: the system calls below go through
@@ -82,17 +81,17 @@ QString refusalOfOpened(int fd, Hold hold, struct stat &info)
     if (!S_ISREG(info.st_mode))
         return posix::notRegularReason(info.st_mode);
     const FileIdentity identity = posix::identityOf(info);
-    if (hold == Hold::Writing ? isHeld(identity) : isHeldForWriting(identity))
+    if (isHeldAgainst(identity, hold))
         return fileInUseReason();
     return QString();
 }
 
-bool copyInKernel(int from, int to, int64_t &remaining, bool &unsupported)
+bool copyInKernel(intptr_t from, intptr_t to, int64_t &remaining, bool &unsupported)
 {
 #if defined(__linux__)
     while (remaining > 0) {
         const size_t chunk = static_cast<size_t>(std::min<int64_t>(remaining, int64_t(1) << 30));
-        const ssize_t done = sys::copy_file_range(from, nullptr, to, nullptr, chunk, 0);
+        const ssize_t done = sys::copy_file_range(int(from), nullptr, int(to), nullptr, chunk, 0);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -119,19 +118,6 @@ bool copyInKernel(int from, int to, int64_t &remaining, bool &unsupported)
 }
 
 } // namespace
-
-QString cannotOpenMessage(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
-}
-
-QString cannotCreateMessage(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
-}
-
-QString streamReadErrorMessage() { return QStringLiteral("Stream read error"); }
-QString streamWriteErrorMessage() { return QStringLiteral("Stream write error"); }
 
 QString systemReason(int errorNumber)
 {
@@ -185,28 +171,6 @@ FileStream FileStream::create(const QString &path)
     }
     return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Writing));
 }
-
-FileStream::FileStream(FileStream &&other) noexcept
-    : handle_(other.handle_), position_(other.position_), path_(std::move(other.path_)),
-      claim_(std::move(other.claim_))
-{
-    other.handle_ = -1;
-}
-
-FileStream &FileStream::operator=(FileStream &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        position_ = other.position_;
-        path_ = std::move(other.path_);
-        claim_ = std::move(other.claim_);
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-FileStream::~FileStream() { close(); }
 
 void FileStream::close()
 {
@@ -278,16 +242,7 @@ void FileStream::copyFrom(FileStream &source, int64_t count)
         return;
     if (!unsupported)
         throw Error(streamReadErrorMessage());
-
-    std::vector<char> buffer(static_cast<size_t>(std::min(remaining, kCopyBufferSize)));
-    while (remaining > 0) {
-        const int64_t want = std::min<int64_t>(remaining, static_cast<int64_t>(buffer.size()));
-        const int64_t got = source.read(buffer.data(), want);
-        if (got == 0)
-            throw Error(streamReadErrorMessage());
-        write(buffer.data(), got);
-        remaining -= got;
-    }
+    copyThroughBuffer(source, remaining);
 }
 
 bool fileExists(const QString &path)

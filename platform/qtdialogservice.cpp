@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -139,7 +140,11 @@ bool QtDialogService::execute(FileDialog &dialog)
         box.selectFile(dialog.fileName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
-    dialog.files = box.selectedFiles();
+    // Paths reach the program in the system's own spelling (backslashes on
+    // Windows), which is what the path functions take apart.
+    dialog.files.clear();
+    for (const QString &file : box.selectedFiles())
+        dialog.files << QDir::toNativeSeparators(file);
     dialog.fileName = dialog.files.first();
     return true;
 }

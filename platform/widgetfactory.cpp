@@ -2,12 +2,16 @@
 
 #include "platform/comboboxaccessible.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -155,10 +159,28 @@ QIcon themeIcon(const QString &name)
     return QIcon::fromTheme(name, bundledIcon(name));
 }
 
+void fixPanelHeight(QWidget &panel, int designedHeight)
+{
+    const int needed = panel.layout() ? panel.layout()->minimumSize().height() : 0;
+    panel.setFixedHeight(std::max(designedHeight, needed));
+}
+
 QIcon applicationIcon()
 {
     return bundledIcon(QStringLiteral("corvane"));
 }
+
+namespace {
+
+// Every character as wide as any other, measured: the font database's own
+// fixed-pitch flag is unreliable for some monospaced families.
+bool drawsFixedPitch(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("WWWW"));
+}
+
+} // namespace
 
 QFont fixedWidthFont()
 {
@@ -167,6 +189,18 @@ QFont fixedWidthFont()
         return QFont(named, 10);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
+    if (drawsFixedPitch(font))
+        return font;
+    // A desktop without a fixed-width font of its own (a bare platform
+    // plugin answers with its general font): the columns of the text views
+    // need one, so any installed family that draws every character alike.
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        const QFont candidate(family, 10);
+        if (drawsFixedPitch(candidate))
+            return candidate;
+    }
     return font;
 }
 

@@ -62,10 +62,15 @@ QWidget *panel(QWidget *parent, const QString &objectName);
 //   dialog-cancel     "Cancel"
 // Other names come from the theme only (a null icon when it lacks them).
 QIcon themeIcon(const QString &name);
+// Gives a filled panel its designed height, or what its rows need when the
+// desktop's font is taller than the design allowed for (the rows would be
+// squeezed and their texts cut).
+void fixPanelHeight(QWidget &panel, int designedHeight);
 // The program's own icon, bundled in the sizes 16 to 256 pixels.
 QIcon applicationIcon();
 // The text views' font: "Courier New" of 10 points where it is installed,
-// else the system's fixed-width font at 10 points.
+// else the system's fixed-width font at 10 points (or, where the system
+// names none that is, an installed family whose characters are all alike).
 QFont fixedWidthFont();
 
 } // namespace corvane::ui

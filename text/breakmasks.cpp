@@ -11,8 +11,6 @@
 
 namespace corvane {
 
-namespace {
-
 void breakMasksPortable(const unsigned char *p, int64_t blocks, BreakMasks *out)
 {
     for (int64_t b = 0; b < blocks; ++b, p += 64) {
@@ -71,6 +69,8 @@ void breakMasksPortable(const unsigned char *p, int64_t blocks, BreakMasks *out)
 #endif
     }
 }
+
+namespace {
 
 bool processorHasAvx2()
 {

@@ -33,4 +33,7 @@ BreakMasksFunction breakMasksFunction();
 // Needs a processor with AVX2; built only where the compiler can make it.
 void breakMasksAvx2(const unsigned char *p, int64_t blocks, BreakMasks *out);
 
+// For any processor: the reference the wider implementations must agree with.
+void breakMasksPortable(const unsigned char *p, int64_t blocks, BreakMasks *out);
+
 } // namespace corvane

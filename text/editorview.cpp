@@ -1,6 +1,7 @@
 #include "text/editorview.h"
 
 #include "platform/filestream.h"
+#include "platform/widgetfactory.h"
 #include "text/editoraccessibility.h"
 #include "text/editorcolours.h"
 #include "text/editoroptions.h"
@@ -11,7 +12,6 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -59,16 +59,6 @@ void makeRoomFor(QsciScintilla *editor, int64_t bytes)
     editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 4096));
 }
 
-// "Courier New" of 10 points where it is installed, else the system's
-// fixed-width font at that size.
-QFont fixedFont()
-{
-    const QString preferred = QStringLiteral("Courier New");
-    QFont font = QFontDatabase::families().contains(preferred) ? QFont(preferred)
-                                                               : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(10);
-    return font;
-}
 } // namespace
 
 // ---- Bytes of the component ----
@@ -188,7 +178,7 @@ QsciScintilla *EditorView::component() const { return editor_; }
 void EditorView::applyFixedLook()
 {
     editor_->setUtf8(true);
-    const QFont font = fixedFont();
+    const QFont font = ui::fixedWidthFont();
     editor_->setFont(font);
     editor_->setMarginsFont(font);
     editor_->setEolMode(QsciScintilla::EolWindows);

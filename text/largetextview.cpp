@@ -1,13 +1,13 @@
 #include "text/largetextview.h"
 
+#include "platform/widgetfactory.h"
+
 #include "text/largetextaccessible.h"
 #include "text/textlayout.h"
 #include "text/viewcolours.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,18 +26,6 @@ namespace {
 constexpr int64_t kScrollWidth = kScrollPastEolLimit - 1;
 constexpr int kRightEdgeColumn = 80;
 constexpr int kTextMargin = 3;
-
-QFont viewFont()
-{
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(10);
-    }
-    return font;
-}
 
 // What a unit looks like on screen: tabs as blanks, control characters as
 // their visible pictures, so each unit keeps its one column.
@@ -63,7 +51,7 @@ LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
     // of a pixel narrower or wider. The letters are spaced to the column's
     // width, so a row drawn in one piece keeps every character on its column
     // (where a click finds it), however long the row.
-    QFont font = viewFont();
+    QFont font = ui::fixedWidthFont();
     const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
     charWidth_ = std::max(1, qRound(advance));
     font.setLetterSpacing(QFont::AbsoluteSpacing, charWidth_ - advance);

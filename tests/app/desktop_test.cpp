@@ -123,18 +123,18 @@ TEST(ApplicationIcon, TheSmallSizesAreDrawnPixelByPixelNotScaledDown)
     }
 }
 
-TEST(FixedWidthFont, IsCourierNewWhereInstalledElseTheSystemsFixedFontAtTenPoints)
+TEST(FixedWidthFont, IsCourierNewWhereInstalledElseAFixedFontOfTheSystemAtTenPoints)
 {
     const QFont font = corvane::ui::fixedWidthFont();
     EXPECT_EQ(font.pointSize(), 10);
     if (QFontDatabase::hasFamily(QStringLiteral("Courier New"))) {
         EXPECT_EQ(font.family(), QStringLiteral("Courier New"));
-    } else {
-        EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-        // Every character as wide as any other (the font database's own
-        // fixed-pitch flag is unreliable for some monospaced families).
-        const QFontMetrics metrics(font);
-        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")))
-            << QFontInfo(font).family().toStdString();
     }
+    // Whatever the desktop offers, every character is as wide as any other
+    // (the font database's own fixed-pitch flag is unreliable for some
+    // monospaced families, and a bare platform plugin names its general
+    // font as the fixed one).
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")))
+        << QFontInfo(font).family().toStdString();
 }

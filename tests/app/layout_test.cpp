@@ -3,9 +3,12 @@
 #include "support/window_fixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
@@ -87,4 +90,27 @@ TEST_F(Layout, TheUnitListIsNamedByItsLabelNotItsValue)
     EXPECT_EQ(list->role(), QAccessible::ComboBox);
     ASSERT_EQ(list->childCount(), 1);
     EXPECT_EQ(list->child(0)->object(), form->ComboBox1->view()) << "the list that drops down";
+}
+
+// A desktop whose font is taller than the design allowed for: the panels
+// grow instead of squeezing their rows, so no box or button is cut.
+TEST(LayoutInALargeFont, ThePanelsGrowSoNoRowIsSqueezed)
+{
+    const QFont original = QApplication::font();
+    QFont large = original;
+    large.setPointSizeF(original.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    {
+        test::ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.PageControl1->setCurrentWidget(form.TabSheet5);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const QWidget *const rows[] = {form.Edit4, form.BitBtn26, form.Edit5, form.BitBtn27, form.Label8, form.Label11};
+        for (const QWidget *w : rows) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_GE(w->height(), w->minimumSizeHint().height());
+        }
+    }
+    QApplication::setFont(original);
 }

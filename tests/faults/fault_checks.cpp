@@ -1,10 +1,12 @@
 #include "fault_checks.h"
 
+#include "platform/system.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace corvane::test {
 
@@ -14,9 +16,12 @@ namespace {
 // descriptors (eventfd, inotify, timers: "anon_inode:") and the devices its
 // threads open for a moment (/dev/null) come and go under load and are left
 // out; the program's streams refuse devices, so a device cannot be one of
-// theirs. Files, pipes and sockets count.
+// theirs. Files, pipes and sockets count. Windows has no such list (under
+// wine the path would name wine's own descriptors): none are counted there.
 QList<QPair<QString, QString>> descriptors()
 {
+    if (kWindowsBuild)
+        return {};
     const QDir fds(QStringLiteral("/proc/self/fd"));
     QList<QPair<QString, QString>> open;
     for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
@@ -39,8 +44,29 @@ QStringList openDescriptorTargets()
     return described;
 }
 
+namespace {
+
+// Windows tells a held file by its sharing mode: the program's streams share
+// nothing with a writer, so a file that one of them still holds cannot be
+// opened for writing.
+QStringList filesRefusingAWriterIn(const QString &folder)
+{
+    QStringList held;
+    for (QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadWrite))
+            held << QDir::toNativeSeparators(file.fileName());
+    }
+    return held;
+}
+
+} // namespace
+
 QStringList filesHeldOpenIn(const QString &folder)
 {
+    if (kWindowsBuild)
+        return filesRefusingAWriterIn(folder);
     // A folder that is gone has no canonical path: its plain one serves.
     QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty())
@@ -73,8 +99,9 @@ QMap<QString, QByteArray> checksumsOf(const QStringList &paths)
 
 bool isCharacterDevice(const char *path)
 {
-    struct stat info {};
-    return ::lstat(path, &info) == 0 && S_ISCHR(info.st_mode);
+    // Neither a link, a file nor a folder: under /dev that is a device.
+    const QFileInfo info(QString::fromLocal8Bit(path));
+    return info.exists() && !info.isSymLink() && !info.isFile() && !info.isDir();
 }
 
 } // namespace corvane::test

@@ -11,11 +11,13 @@
 namespace corvane::test {
 
 // The number of descriptors this process holds open (/proc/self/fd), leaving
-// out the toolkit's own event descriptors.
+// out the toolkit's own event descriptors; 0 where the system keeps no such
+// list (Windows).
 int openDescriptorCount();
 // What each descriptor is open on ("3 -> /tmp/x"), for failure messages.
 QStringList openDescriptorTargets();
-// The files under `folder` that this process holds open.
+// The files under `folder` that this process holds open (on Windows: that
+// refuse a writer, as the program's open streams make them).
 QStringList filesHeldOpenIn(const QString &folder);
 
 // SHA-256 of a file's bytes; empty when it cannot be read.

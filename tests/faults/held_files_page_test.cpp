@@ -73,7 +73,8 @@ const NestedOperation kNestedOperations[] = {
     {"ASplitWritingAPartOntoTheTarget",
      [](const FirstJoin &first, test::PageCommands &pages, test::TempFolder &dir) {
          EXPECT_TRUE(QDir().mkdir(dir.file("src")));
-         const QString source = dir.write("src/x.bin", test::patternBytes(2500, 9));
+         const QString source = dir.folder("src") + "x.bin";
+         test::writeAll(source, test::patternBytes(2500, 9));
          pages.split(source, first.out, 1000);
          EXPECT_EQ(test::readAll(first.out + "x.bin_part_1.bin"), test::patternBytes(2500, 9).left(1000));
          return inUse("Cannot create file", first.target);
@@ -106,7 +107,7 @@ protected:
     FirstJoin prepare()
     {
         FirstJoin first;
-        first.out = dir.file("out/");
+        first.out = dir.folder("out");
         EXPECT_TRUE(QDir().mkdir(first.out));
         const int sizes[] = {1000, 1000, 500};
         for (int k = 0; k < 3; ++k) {

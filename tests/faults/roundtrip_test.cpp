@@ -49,7 +49,7 @@ TEST(RoundTrip, AutoSplitThenAutoMergeThroughTheEnginesGivesTheSource)
             test::TempFolder dir;
             const QByteArray bytes = test::patternBytes(S, unsigned(++run));
             const QString source = dir.write("data.bin", bytes);
-            const QString parts = dir.file("parts/");
+            const QString parts = dir.folder("parts");
             ASSERT_TRUE(QDir().mkdir(parts));
 
             test::PlainSplitHost splitHost({source, dir.path(), parts});

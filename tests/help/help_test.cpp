@@ -31,14 +31,14 @@ TEST(HelpAddress, FolderWithBlanksIsKeptAndTheProgramFolderComesFirst)
     EXPECT_EQ(helpIndexCandidates(program, {data}),
               (QStringList{program + "help/index.html", data + "/corvane/help/index.html"}));
     // Only the data folder has the page: it is used.
-    EXPECT_EQ(helpIndexAddress(program, {data}).toLocalFile(), data + "/corvane/help/index.html");
+    EXPECT_EQ(helpIndexAddress(program, {data}), QUrl::fromLocalFile(data + "/corvane/help/index.html"));
     // Beside the program wins once it is there.
     test::writeAll(program + "help/index.html", "<p>here</p>");
     const QUrl address = helpIndexAddress(program, {data});
-    EXPECT_EQ(address.toLocalFile(), program + "help/index.html");
+    EXPECT_EQ(address, QUrl::fromLocalFile(program + "help/index.html"));
     EXPECT_TRUE(address.isLocalFile());
     // Neither: the address still names the page beside the program.
-    EXPECT_EQ(helpIndexAddress(dir.path() + "nowhere/", {}).toLocalFile(), dir.path() + "nowhere/help/index.html");
+    EXPECT_EQ(helpIndexAddress(dir.path() + "nowhere/", {}), QUrl::fromLocalFile(dir.path() + "nowhere/help/index.html"));
 }
 
 TEST(HelpWindow, EachShowingStartsAtTheStartPage)

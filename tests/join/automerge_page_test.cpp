@@ -1,8 +1,10 @@
 #include "join/joinchecks.h"
+#include "support/error_text.h"
 #include "join/joinengine.h"
 #include "join/splitsetfit.h"
 #include "page_fixture.h"
 #include "platform/paths.h"
+#include "platform/system.h"
 
 #include <QFile>
 #include <QLabel>
@@ -169,6 +171,9 @@ TEST_F(AutoMergePage, AChosenPartTwelveIsRefusedBeforeAnyQuestion)
 
 TEST_F(AutoMergePage, AMergedNameThatIsAPartUnderAnotherPathIsRefused)
 {
+    // QFile::link makes a shortcut file on Windows, not a link.
+    if (corvane::kWindowsBuild)
+        GTEST_SKIP() << "symbolic links are a POSIX case";
     const QString source = dir.file("a.bin");
     const QStringList parts = writeParts(source, "xy", 1);
     ASSERT_TRUE(QFile::link(parts[0], source));
@@ -240,7 +245,7 @@ TEST_F(AutoMergePage, AFailedJoinLeavesThePartialTargetAndAUsablePage)
     dialogs.answer(Answer::Yes);
     form->BitBtn27->click();
     EXPECT_EQ(dialogs.failureReports,
-              QStringList({"Cannot open file \"" + parts[1] + "\". No such file or directory."}));
+              QStringList({"Cannot open file \"" + parts[1] + "\". " + corvane::test::missingFileReason() + "."}));
     EXPECT_EQ(readAll(source), "aa");
     expectIdlePage();
 

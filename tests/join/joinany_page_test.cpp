@@ -1,4 +1,5 @@
 #include "join/joinengine.h"
+#include "support/error_text.h"
 #include "page_fixture.h"
 
 #include <QDir>
@@ -232,7 +233,7 @@ TEST_F(JoinAnyPage, ASourceThatCannotBeOpenedStopsTheRunAndLeavesThePageUsable)
     dialogs.answer(Answer::Yes);
     form->BitBtn20->click();
     EXPECT_EQ(dialogs.failureReports,
-              QStringList({"Cannot open file \"" + missing + "\". No such file or directory."}));
+              QStringList({"Cannot open file \"" + missing + "\". " + corvane::test::missingFileReason() + "."}));
     EXPECT_EQ(readAll(target), "abc");
     expectIdlePage();
 

@@ -1,6 +1,8 @@
 #include "join/joinchecks.h"
+#include "platform/system.h"
 #include "support/temp_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,16 @@ struct CheckCase {
     QString target;
     const char *message; // nullptr: every check passes
 };
+
+// The case's paths are written in POSIX form; the checks take them in the
+// system's own (backslashes on Windows), as the dialogs hand them over.
+QStringList native(const QStringList &paths)
+{
+    QStringList spelled;
+    for (const QString &path : paths)
+        spelled << QDir::toNativeSeparators(path);
+    return spelled;
+}
 
 } // namespace
 
@@ -32,7 +44,7 @@ TEST(JoinChecks, AutoMergeChecksRunInOrderAndRefuseAMergedNameThatIsAPart)
         {"all good", two, "/v/m.avi", nullptr},
     };
     for (const CheckCase &c : cases) {
-        const auto failure = corvane::autoMergeCheck(c.sources, c.target);
+        const auto failure = corvane::autoMergeCheck(native(c.sources), QDir::toNativeSeparators(c.target));
         ASSERT_EQ(failure.has_value(), c.message != nullptr) << c.what;
         if (!failure)
             continue;
@@ -59,7 +71,7 @@ TEST(JoinChecks, JoinAnyChecksRunInOrderAndOnlyTheLastEmptiesTheTarget)
         {"exactly two, other target", two, "/d/out.bin", nullptr},
     };
     for (const CheckCase &c : cases) {
-        const auto failure = corvane::joinAnyCheck(c.sources, c.target);
+        const auto failure = corvane::joinAnyCheck(native(c.sources), QDir::toNativeSeparators(c.target));
         ASSERT_EQ(failure.has_value(), c.message != nullptr) << c.what;
         if (!failure)
             continue;
@@ -75,8 +87,12 @@ TEST(JoinChecks, ATargetThatIsASourceUnderAnotherPathIsRefusedOnBothPages)
     TempFolder dir;
     const QString a = dir.write("a.bin", "a");
     const QString b = dir.write("b.bin", "b");
-    ASSERT_TRUE(QFile::link(b, dir.file("link.bin")));
-    const QString spellings[] = {dir.path() + "./b.bin", dir.file("link.bin")};
+    QStringList spellings{dir.path() + "." + dir.path().back() + "b.bin"};
+    // QFile::link makes a shortcut file on Windows, not a link.
+    if (!corvane::kWindowsBuild) {
+        ASSERT_TRUE(QFile::link(b, dir.file("link.bin")));
+        spellings << dir.file("link.bin");
+    }
     for (const QString &target : spellings) {
         EXPECT_TRUE(corvane::targetIsOneOf({a, b}, target)) << target.toStdString();
         const auto any = corvane::joinAnyCheck({a, b}, target);

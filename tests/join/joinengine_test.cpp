@@ -1,4 +1,5 @@
 #include "join/joinengine.h"
+#include "support/error_text.h"
 #include "platform/error.h"
 #include "platform/filestream.h"
 #include "support/scripted_dialogs.h"
@@ -287,7 +288,7 @@ TEST_F(Engine, ASourceThatCannotBeOpenedStopsTheRunAndFreesThePage)
             host.dialogService.answer(Answer::Yes);
         log.clear();
         EXPECT_EQ(errorOf({dir.write("a.txt", "abc"), missing, third}, target, page),
-                  "Cannot open file \"" + missing + "\". No such file or directory");
+                  "Cannot open file \"" + missing + "\". " + corvane::test::missingFileReason());
         EXPECT_EQ(corvane::test::readAll(target), "abc");
         // The target is closed before drawing is released; then the bar goes
         // and the controls come back.

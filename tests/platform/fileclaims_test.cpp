@@ -4,9 +4,11 @@
 // when the stream closes.
 #include "platform/fileclaims.h"
 #include "platform/filestream.h"
+#include "platform/system.h"
 #include "support/error_text.h"
 #include "support/temp_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <optional>
@@ -25,24 +27,38 @@ QString inUse(const char *failure, const QString &path)
 struct HeldFile : ::testing::Test {
     TempFolder dir;
     const QString path = dir.write("held.bin", "original");
-    // The same file under other spellings: through "./" and through a link.
-    const QString dotted = dir.path() + "./held.bin";
-    const QString link = dir.file("link.bin");
+    // The same file under other spellings: through "./", and through a link
+    // on POSIX systems; on Windows, where names ignore case and both slashes
+    // separate, in capitals with the other slash.
+    const QString dotted = dir.path() + "." + dir.path().back() + "held.bin";
+    const bool otherIsALink = !kWindowsBuild;
+    const QString other =
+        otherIsALink ? dir.file("link.bin") : QDir::fromNativeSeparators(dir.path()).toUpper() + "HELD.BIN";
 
-    void SetUp() override { ASSERT_TRUE(QFile::link(path, link)); }
+    void SetUp() override
+    {
+        if (otherIsALink) {
+            ASSERT_TRUE(QFile::link(path, other));
+        }
+    }
 
     // Every way the program could destroy or overwrite the file is refused.
     void expectNotReplaceable()
     {
-        for (const QString &spelling : {path, dotted, link}) {
+        for (const QString &spelling : {path, dotted, other}) {
             EXPECT_EQ(errorOf([&] { FileStream::create(spelling); }), inUse("Cannot create file", spelling));
         }
-        for (const QString &spelling : {path, dotted}) {
+        QStringList theFileItself{path, dotted};
+        if (otherIsALink) {
+            // Replacing the link replaces only the link, never the file.
+            EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(other); }), QString());
+        } else {
+            theFileItself << other;
+        }
+        for (const QString &spelling : theFileItself) {
             EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(spelling); }), inUse("Cannot create file", spelling));
             EXPECT_FALSE(deleteFile(spelling));
         }
-        // Replacing the link replaces only the link, never the file.
-        EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(link); }), QString());
         EXPECT_TRUE(QFile::exists(path));
     }
 };
@@ -52,27 +68,26 @@ TEST_F(HeldFile, ASourceBeingReadMayBeReadButNotReplaced)
     {
         FileStream reading = FileStream::openRead(dotted);
         expectNotReplaceable();
-        for (const QString &spelling : {path, dotted, link}) {
+        for (const QString &spelling : {path, dotted, other}) {
             EXPECT_EQ(errorOf([&] { FileStream::openRead(spelling); }), QString());
             EXPECT_EQ(errorOf([&] { refuseIfNotReadable(spelling); }), QString());
         }
         EXPECT_EQ(test::readAll(path), "original");
     }
     // Closed: free again.
-    EXPECT_EQ(errorOf([&] { FileStream::create(link).write("new", 3); }), QString());
+    EXPECT_EQ(errorOf([&] { FileStream::create(other).write("new", 3); }), QString());
     EXPECT_EQ(test::readAll(path), "new");
 }
 
 TEST_F(HeldFile, ATargetBeingWrittenMayNotEvenBeRead)
 {
-    std::optional<FileStream> writing(FileStream::create(link));
+    std::optional<FileStream> writing(FileStream::create(other));
     writing->write("partial", 7);
     expectNotReplaceable();
-    for (const QString &spelling : {path, dotted, link}) {
+    for (const QString &spelling : {path, dotted, other}) {
         EXPECT_EQ(errorOf([&] { FileStream::openRead(spelling); }), inUse("Cannot open file", spelling));
         EXPECT_EQ(errorOf([&] { refuseIfNotReadable(spelling); }), inUse("Cannot open file", spelling));
     }
-    EXPECT_EQ(test::readAll(path), "partial");
 
     // The hold moves with the stream and ends when it closes.
     FileStream moved = std::move(*writing);
@@ -80,6 +95,7 @@ TEST_F(HeldFile, ATargetBeingWrittenMayNotEvenBeRead)
     EXPECT_FALSE(errorOf([&] { FileStream::openRead(path); }).isEmpty());
     moved.close();
     EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }), QString());
+    EXPECT_EQ(test::readAll(path), "partial");
     EXPECT_TRUE(deleteFile(dotted));
 }
 

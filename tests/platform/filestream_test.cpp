@@ -1,4 +1,5 @@
 #include "platform/filestream.h"
+#include "platform/system.h"
 #include "support/error_text.h"
 #include "support/hang_guard.h"
 #include "support/special_files.h"
@@ -11,6 +12,8 @@
 
 using namespace corvane;
 using corvane::test::errorOf;
+using corvane::test::missingFileReason;
+using corvane::test::missingFolderReason;
 using corvane::test::TempFolder;
 
 TEST(FileStream, OpenAndCreateFailuresNameThePathAndTheSystemReason)
@@ -18,10 +21,10 @@ TEST(FileStream, OpenAndCreateFailuresNameThePathAndTheSystemReason)
     TempFolder dir;
     const QString missing = dir.file("missing.bin");
     EXPECT_EQ(errorOf([&] { FileStream::openRead(missing); }),
-              "Cannot open file \"" + missing + "\". No such file or directory");
-    const QString inMissingFolder = dir.file("no/such/folder.bin");
+              "Cannot open file \"" + missing + "\". " + missingFileReason());
+    const QString inMissingFolder = dir.file("no") + dir.path().back() + "folder.bin";
     EXPECT_EQ(errorOf([&] { FileStream::create(inMissingFolder); }),
-              "Cannot create file \"" + inMissingFolder + "\". No such file or directory");
+              "Cannot create file \"" + inMissingFolder + "\". " + missingFolderReason());
     // A folder is not a file to create or read.
     EXPECT_TRUE(errorOf([&] { FileStream::create(dir.path()); }).startsWith("Cannot create file \""));
     EXPECT_TRUE(errorOf([&] { FileStream::openRead(dir.path()); }).startsWith("Cannot open file \""));
@@ -85,7 +88,7 @@ class SpecialFileStream : public ::testing::TestWithParam<SpecialFile> {};
 TEST_P(SpecialFileStream, IsRefusedForReadingAndWritingWithoutWaiting)
 {
     if (!test::specialFilesExist())
-        GTEST_SKIP() << "no special files here";
+        GTEST_SKIP() << "named pipes, sockets and /dev devices are POSIX files (the Windows file tests refuse folders, devices and pipes)";
     const SpecialFile &c = GetParam();
     const test::HangGuard guard(c.name);
     TempFolder dir;
@@ -115,11 +118,20 @@ TEST(FileStream, SameExistingFileSeesThroughOtherSpellings)
     TempFolder dir;
     const QString a = dir.write("a.bin", "x");
     dir.write("b.bin", "x");
-    EXPECT_TRUE(sameExistingFile(a, dir.path() + "./a.bin"));
-    EXPECT_TRUE(QFile::link(a, dir.file("link.bin")));
-    EXPECT_TRUE(sameExistingFile(a, dir.file("link.bin")));
+    EXPECT_TRUE(sameExistingFile(a, dir.path() + "." + dir.path().back() + "a.bin"));
     EXPECT_FALSE(sameExistingFile(a, dir.file("b.bin")));
     EXPECT_FALSE(sameExistingFile(a, dir.file("missing.bin")));
     EXPECT_TRUE(fileExists(a));
     EXPECT_FALSE(fileExists(dir.path()));
+}
+
+TEST(FileStream, SameExistingFileSeesThroughSymbolicLinks)
+{
+    // QFile::link makes a shortcut file on Windows, not a link.
+    if (kWindowsBuild)
+        GTEST_SKIP() << "symbolic links are a POSIX case";
+    TempFolder dir;
+    const QString a = dir.write("a.bin", "x");
+    EXPECT_TRUE(QFile::link(a, dir.file("link.bin")));
+    EXPECT_TRUE(sameExistingFile(a, dir.file("link.bin")));
 }

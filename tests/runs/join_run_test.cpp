@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "join/joinengine.h"
+#include "support/error_text.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -199,7 +200,7 @@ TEST_F(JoinRun, AJoinThatFailsAfterACloseRequestIsReportedAndThenTheProgramEnds)
     EXPECT_EQ(test::readAll(target), contents[0]);
     // The user learns that the target is not whole before the program ends.
     EXPECT_EQ(dialogs.failureReports,
-              QStringList{"Cannot open file \"" + sources[1] + "\". No such file or directory."});
+              QStringList{"Cannot open file \"" + sources[1] + "\". " + corvane::test::missingFileReason() + "."});
     expectProgramEnded();
     sourceSums.remove(sources[1]);
     expectNothingHeldOrChanged();

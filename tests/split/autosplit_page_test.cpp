@@ -4,6 +4,7 @@
 #include "split/Unit5.h"
 #include "split/partsize.h"
 #include "support/scripted_dialogs.h"
+#include "support/error_text.h"
 #include "support/temp_files.h"
 #include "support/window_fixture.h"
 
@@ -384,13 +385,14 @@ TEST_F(AutoSplitPage, AFailedSplitRestoresTheWindowAndANewSplitCanStartAtOnce)
 {
     const QString source = dir.write("movie.avi", test::patternBytes(25));
     open(source);
-    const QString missing = dir.file("no/such");
+    const QChar separator = dir.path().back();
+    const QString missing = dir.file("no") + separator + "such";
     chooseOutputFolder(missing);
     typeSize("10");
     form->BitBtn4->click();
-    const QString firstPart = missing + "/movie.avi_part_1.avi";
+    const QString firstPart = missing + separator + "movie.avi_part_1.avi";
     EXPECT_EQ(dialogs.failureReports,
-              QStringList{"Cannot create file \"" + firstPart + "\". No such file or directory."});
+              QStringList{"Cannot create file \"" + firstPart + "\". " + test::missingFolderReason() + "."});
     EXPECT_EQ(listedParts(), QStringList{firstPart});
     expectWindowRestored();
 
@@ -404,7 +406,7 @@ TEST_F(AutoSplitPage, AFailedSplitRestoresTheWindowAndANewSplitCanStartAtOnce)
     open(dir.file("gone.avi"));
     form->BitBtn4->click();
     EXPECT_EQ(dialogs.failureReports,
-              QStringList{"Cannot open file \"" + dir.file("gone.avi") + "\". No such file or directory."});
+              QStringList{"Cannot open file \"" + dir.file("gone.avi") + "\". " + test::missingFileReason() + "."});
     EXPECT_TRUE(listedParts().isEmpty());
     expectWindowRestored();
 }

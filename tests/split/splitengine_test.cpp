@@ -4,7 +4,9 @@
 #include "support/qt_printers.h"
 #include "platform/progress.h"
 #include "split/partsize.h"
+#include "platform/system.h"
 #include "support/engine_hosts.h"
+#include "support/error_text.h"
 #include "support/temp_files.h"
 
 #include <QFile>
@@ -277,14 +279,14 @@ TEST(SplitEngine, APartThatCannotBeCreatedIsListedAndRestoresTheWindowBeforeTheE
 {
     Source source(25);
     RecordingHost host(source.naming());
-    const QString missingFolder = source.dir.file("no/such");
+    const QString missingFolder = source.dir.file("no") + source.dir.path().back() + "such";
     host.onNaming = [&](int read, PartNaming &naming) {
         if (read >= 3)
             naming.outputFolder = missingFolder;
     };
-    const QString failedName = missingFolder + "/movie.avi_part_2.avi";
+    const QString failedName = missingFolder + source.dir.path().back() + "movie.avi_part_2.avi";
     EXPECT_EQ(splitError(source.path, 10, host),
-              "Cannot create file \"" + failedName + "\". No such file or directory");
+              "Cannot create file \"" + failedName + "\". " + test::missingFolderReason());
     EXPECT_EQ(host.listed, (QStringList{source.part(1), failedName}));
     EXPECT_EQ(test::readAll(source.part(1)), source.bytes.left(10));
     EXPECT_EQ(host.calls, partsRun(2) + kNormalEnd);
@@ -296,12 +298,14 @@ TEST(SplitEngine, AMissingSourceRestoresTheWindowBeforeTheError)
     const QString missing = dir.file("gone.bin");
     RecordingHost host({missing, dir.path(), dir.path()});
     EXPECT_EQ(splitError(missing, 10, host),
-              "Cannot open file \"" + missing + "\". No such file or directory");
+              "Cannot open file \"" + missing + "\". " + test::missingFileReason());
     EXPECT_EQ(host.calls, QStringList({"clear list", "show dialog", "disable window", "close dialog", "enable window"}));
 }
 
 TEST(SplitEngine, APartNamedOnADeviceIsRefusedAfterTheWindowIsRestored)
 {
+    if (kWindowsBuild)
+        GTEST_SKIP() << "symbolic links to /dev devices are a POSIX case";
     if (!QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     Source source(25);

@@ -2,6 +2,7 @@
 
 #include "support/special_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@ TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
 // removal cannot reach.
 TempFolder::~TempFolder() { removeContentsByBytes(dir_.path()); }
 
-QString TempFolder::path() const { return dir_.path() + QLatin1Char('/'); }
+// In the system's own spelling (backslashes on Windows), as the program's
+// dialogs hand paths over.
+QString TempFolder::path() const { return QDir::toNativeSeparators(dir_.path() + QLatin1Char('/')); }
 
 QString TempFolder::write(const QString &name, const QByteArray &bytes) const
 {

@@ -15,6 +15,8 @@ public:
     // The folder with a trailing separator.
     QString path() const;
     QString file(const QString &name) const { return path() + name; }
+    // A subfolder's path with its trailing separator (the folder is not made).
+    QString folder(const QString &name) const { return path() + name + path().back(); }
     QString write(const QString &name, const QByteArray &bytes) const;
 
 private:

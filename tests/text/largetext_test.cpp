@@ -6,6 +6,7 @@
 #include "text/sizetext.h"
 
 #include "platform/error.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -291,6 +292,10 @@ TEST(SizeText, KilobytesUpTo1023ThenMegabytes)
 
 TEST(LargeText, AFileShortenedBehindItsBackReadsAsZerosInsteadOfEndingTheProgram)
 {
+    // Windows refuses to shorten a file while it is mapped (the Windows
+    // file tests check that refusal).
+    if (corvane::kWindowsBuild)
+        GTEST_SKIP() << "a mapped file cannot be shortened on Windows";
     corvane::test::TempFolder dir;
     QByteArray file;
     for (int i = 0; i < 4000; ++i)

@@ -2,6 +2,7 @@
 // dialogs, points clicked on the view, keys released, pieces saved.
 #include "app/Unit1.h"
 #include "support/scripted_dialogs.h"
+#include "platform/system.h"
 #include "support/temp_files.h"
 #include "text/largetextview.h"
 #include "text/sizetext.h"
@@ -219,9 +220,12 @@ TEST_F(ManualSplit, APieceNamedAsTheSourceIsRefusedAndTheSourceKept)
 {
     const QByteArray bytes = "abc\r\ndef\r\n";
     const QString source = dir.write("a.txt", bytes);
-    QFile::link(source, dir.file("link.txt"));
+    QStringList sameFile{source, dir.path() + "." + dir.path().back() + "a.txt"};
+    // QFile::link makes a shortcut file on Windows, not a link.
+    if (!corvane::kWindowsBuild && QFile::link(source, dir.file("link.txt")))
+        sameFile << dir.file("link.txt");
     open(source);
-    for (const QString &name : {source, dir.file("link.txt"), dir.path() + "./a.txt"}) {
+    for (const QString &name : sameFile) {
         clickAt({1, 2});
         cut(name);
         EXPECT_EQ(dialogs.messageTexts().last(),
@@ -505,7 +509,9 @@ TEST_F(ManualSplit, AFileOfOnlyAByteOrderMarkCanBeCutWithSelectAll)
     for (const QByteArray &mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
         SCOPED_TRACE(mark.toHex().constData());
         dialogs.messages.clear();
-        const QString source = dir.write("mark.txt", mark);
+        // A file of its own for each mark: Windows refuses to shorten a file
+        // that the view still maps.
+        const QString source = dir.write("mark" + QString::fromLatin1(mark.toHex()) + ".txt", mark);
         open(source);
         EXPECT_EQ(view->lineCount(), 0);
         EXPECT_EQ(form->Label2->text(), corvane::sizeText("File Size: ", mark.size(), '.'));

@@ -1,10 +1,9 @@
+// Special files on POSIX systems: named pipes, sockets, devices and names
+// that are bytes.
 #include "support/special_files.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QtGlobal>
 
-#if defined(Q_OS_UNIX)
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -12,11 +11,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#endif
 
 namespace corvane::test {
-
-#if defined(Q_OS_UNIX)
 
 bool specialFilesExist() { return QFile::exists(harmlessCharacterDevice()); }
 
@@ -135,26 +131,5 @@ QString whatStandsAt(const QString &path)
         return QStringLiteral("link");
     return QStringLiteral("device");
 }
-
-#else
-
-QString whatStandsAt(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QStringLiteral("link");
-    if (!info.exists())
-        return QStringLiteral("nothing");
-    return info.isDir() ? QStringLiteral("folder") : QStringLiteral("file");
-}
-bool specialFilesExist() { return false; }
-QString makeFileNamedByBytes(const QString &, const QByteArray &, const QByteArray &) { return QString(); }
-QString makeFolderNamedByBytes(const QString &, const QByteArray &) { return QString(); }
-QByteArray readFileNamedByBytes(const QString &, const QByteArray &) { return QByteArray(); }
-void removeContentsByBytes(const QString &) {}
-bool makeNamedPipe(const QString &) { return false; }
-bool makeSocketFile(const QString &) { return false; }
-
-#endif
 
 } // namespace corvane::test

@@ -1,0 +1,197 @@
+// File streams on the Win32 file API. Paths go to the system as UTF-16, so
+// every name the user can type opens; files are always binary. A source is
+// shared for reading only (nobody may write it while it is read); a target
+// is shared with nobody while it is written. Both are also claimed in the
+// program's own registry of held files, which gives the reason when one of
+// the program's operations meets another's file.
+#include "platform/filestream.h"
+
+#include "platform/windowsfiles.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+HANDLE toHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+intptr_t fromHandle(HANDLE handle) { return reinterpret_cast<intptr_t>(handle); }
+
+// ReadFile and WriteFile move at most a DWORD at a time.
+DWORD chunkOf(int64_t count) { return static_cast<DWORD>(std::min<int64_t>(count, int64_t(1) << 30)); }
+
+} // namespace
+
+QString systemReason(int errorNumber)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(errorNumber), 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    QString reason = length ? QString::fromWCharArray(text, int(length)) : QString();
+    if (text)
+        ::LocalFree(text);
+    // The system's texts end with a full stop and a line break.
+    while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == QLatin1Char('.')))
+        reason.chop(1);
+    if (reason.isEmpty())
+        reason = QStringLiteral("System error %1").arg(errorNumber);
+    return reason;
+}
+
+FileStream FileStream::openRead(const QString &path)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    windows::OwnedHandle handle(
+        windows::openExistingForReading(path, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, info));
+    FileClaim claim(windows::identityOf(info), Hold::Reading);
+    return FileStream(fromHandle(handle.release()), path, std::move(claim));
+}
+
+FileStream FileStream::create(const QString &path)
+{
+    if (const QString refusal = windows::notRegularReason(path, windows::Links::Followed); !refusal.isEmpty())
+        throw Error(cannotCreateMessage(path, refusal));
+    // Not emptied at the open: only once it is known to be a file that no
+    // operation holds.
+    windows::OwnedHandle handle(::CreateFileW(windows::systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                              nullptr));
+    if (!handle.valid()) {
+        const DWORD error = ::GetLastError();
+        throw Error(cannotCreateMessage(path, windows::openFailureReason(path, error, Hold::Writing)));
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    QString refusal = windows::refusalOfOpened(handle.handle, Hold::Writing, info);
+    if (refusal.isEmpty() && windows::sizeOf(info) != 0 && !::SetEndOfFile(handle.handle))
+        refusal = systemReason(int(::GetLastError()));
+    if (!refusal.isEmpty())
+        throw Error(cannotCreateMessage(path, refusal));
+    FileClaim claim(windows::identityOf(info), Hold::Writing);
+    return FileStream(fromHandle(handle.release()), path, std::move(claim));
+}
+
+void FileStream::close()
+{
+    if (handle_ >= 0) {
+        ::CloseHandle(toHandle(handle_));
+        handle_ = -1;
+    }
+    claim_.release();
+}
+
+int64_t FileStream::size() const
+{
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(toHandle(handle_), &size))
+        throw Error(streamReadErrorMessage());
+    return size.QuadPart;
+}
+
+void FileStream::seek(int64_t position)
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = position;
+    if (position < 0 || !::SetFilePointerEx(toHandle(handle_), to, nullptr, FILE_BEGIN))
+        throw Error(streamReadErrorMessage());
+    position_ = position;
+}
+
+int64_t FileStream::read(char *buffer, int64_t count)
+{
+    DWORD done = 0;
+    if (count > 0 && !::ReadFile(toHandle(handle_), buffer, chunkOf(count), &done, nullptr))
+        throw Error(streamReadErrorMessage());
+    position_ += done;
+    return done;
+}
+
+void FileStream::write(const char *buffer, int64_t count)
+{
+    while (count > 0) {
+        DWORD done = 0;
+        if (!::WriteFile(toHandle(handle_), buffer, chunkOf(count), &done, nullptr) || done == 0)
+            throw Error(streamWriteErrorMessage());
+        buffer += done;
+        count -= done;
+        position_ += done;
+    }
+}
+
+// Windows has no in-kernel copy between two open handles at given positions
+// (CopyFile works on whole files by name), so the bytes go through the buffer.
+void FileStream::copyFrom(FileStream &source, int64_t count)
+{
+    if (count > 0)
+        copyThroughBuffer(source, count);
+}
+
+bool fileExists(const QString &path)
+{
+    // A device or pipe is no file, and asking the system about a pipe by its
+    // name connects to it.
+    if (path.isEmpty() || !windows::deviceReason(path).isEmpty())
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(windows::systemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<int64_t> regularFileSize(const QString &path)
+{
+    const auto info = windows::describe(path, windows::Links::Followed);
+    if (!info || (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return windows::sizeOf(*info);
+}
+
+bool isRegularFile(const QString &path) { return regularFileSize(path).has_value(); }
+
+bool deleteFile(const QString &path)
+{
+    // Deleting a held file would take it from under the operation that holds
+    // it. A link is deleted as itself.
+    const auto info = windows::describe(path, windows::Links::Themselves);
+    if (info && isHeld(windows::identityOf(*info)))
+        return false;
+    return ::DeleteFileW(windows::systemPath(path).c_str()) != 0;
+}
+
+namespace {
+
+// Refuses, before a run touches anything, what stands at the path when it is
+// no regular file or a file held in the way of `wanted`; a missing path
+// passes (opening it reports that).
+void refuseBeforeUse(const QString &path, windows::Links links, Hold wanted,
+                     QString (*message)(const QString &path, const QString &reason))
+{
+    QString refusal = windows::notRegularReason(path, links);
+    if (refusal.isEmpty()) {
+        const auto info = windows::describe(path, links);
+        if (info && isHeldAgainst(windows::identityOf(*info), wanted))
+            refusal = fileInUseReason();
+    }
+    if (!refusal.isEmpty())
+        throw Error(message(path, refusal));
+}
+
+} // namespace
+
+void refuseIfNotReadable(const QString &path)
+{
+    refuseBeforeUse(path, windows::Links::Followed, Hold::Reading, cannotOpenMessage);
+}
+
+// A link is its own file here: replacing it replaces only the link.
+void refuseIfNotReplaceable(const QString &path)
+{
+    refuseBeforeUse(path, windows::Links::Themselves, Hold::Writing, cannotCreateMessage);
+}
+
+bool sameExistingFile(const QString &a, const QString &b)
+{
+    const auto first = windows::describe(a, windows::Links::Followed);
+    const auto second = windows::describe(b, windows::Links::Followed);
+    return first && second && windows::identityOf(*first) == windows::identityOf(*second);
+}
+
+} // namespace corvane
