@@ -21,4 +21,10 @@ cmake --build "$build_dir" -j "$(nproc)" || die "the Windows build failed (see t
 bash windows/package.sh "$build_dir" "$prefix"
 
 say "running the tests under wine"
-(cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+# wine's server and its prefix are made ready once, before the tests start
+# side by side. Now and then a wine process does not end after its test has
+# passed (seen once in about a thousand): a test that times out runs once
+# more, so only a test that hangs twice fails.
+wineserver -p 60
+wine wineboot >/dev/null 2>&1 || true
+(cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --repeat after-timeout:2)
