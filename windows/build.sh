@@ -25,6 +25,6 @@ say "running the tests under wine"
 # side by side. Now and then a wine process does not end after its test has
 # passed (seen once in about a thousand): a test that times out runs once
 # more, so only a test that hangs twice fails.
-wineserver -p 60
+wineserver -p 60 2>/dev/null || true  # already running is as good
 wine wineboot >/dev/null 2>&1 || true
 (cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --repeat after-timeout:2)
