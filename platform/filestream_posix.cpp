@@ -145,7 +145,7 @@ FileStream FileStream::openRead(const QString &path)
         ::close(fd);
         throw Error(cannotOpenMessage(path, refusal));
     }
-    return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Reading));
+    return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Reading));
 }
 
 FileStream FileStream::create(const QString &path)
@@ -169,29 +169,27 @@ FileStream FileStream::create(const QString &path)
         ::close(fd);
         throw Error(cannotCreateMessage(path, refusal));
     }
-    return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Writing));
+    return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Writing));
 }
 
 void FileStream::close()
 {
-    if (handle_ >= 0) {
-        ::close(handle_);
-        handle_ = -1;
-    }
+    if (handle_.valid())
+        ::close(handle_.release());
     claim_.release();
 }
 
 int64_t FileStream::size() const
 {
     struct stat info {};
-    if (::fstat(handle_, &info) != 0)
+    if (::fstat(handle_.native(), &info) != 0)
         throw Error(streamReadErrorMessage());
     return static_cast<int64_t>(info.st_size);
 }
 
 void FileStream::seek(int64_t position)
 {
-    if (::lseek(handle_, static_cast<off_t>(position), SEEK_SET) < 0)
+    if (::lseek(handle_.native(), static_cast<off_t>(position), SEEK_SET) < 0)
         throw Error(streamReadErrorMessage());
     position_ = position;
 }
@@ -199,7 +197,7 @@ void FileStream::seek(int64_t position)
 int64_t FileStream::read(char *buffer, int64_t count)
 {
     for (;;) {
-        const ssize_t done = sys::read(handle_, buffer, static_cast<size_t>(count));
+        const ssize_t done = sys::read(handle_.native(), buffer, static_cast<size_t>(count));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -213,7 +211,7 @@ int64_t FileStream::read(char *buffer, int64_t count)
 void FileStream::write(const char *buffer, int64_t count)
 {
     while (count > 0) {
-        const ssize_t done = sys::write(handle_, buffer, static_cast<size_t>(count));
+        const ssize_t done = sys::write(handle_.native(), buffer, static_cast<size_t>(count));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -235,7 +233,7 @@ void FileStream::copyFrom(FileStream &source, int64_t count)
     bool unsupported = false;
     const int64_t sourceStart = source.position_;
     const int64_t targetStart = position_;
-    const bool done = copyInKernel(source.handle_, handle_, remaining, unsupported);
+    const bool done = copyInKernel(source.handle_.native(), handle_.native(), remaining, unsupported);
     source.position_ = sourceStart + (count - remaining);
     position_ = targetStart + (count - remaining);
     if (done)
