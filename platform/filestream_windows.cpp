@@ -161,9 +161,10 @@ namespace {
 void refuseBeforeUse(const QString &path, windows::Links links, Hold wanted,
                      QString (*message)(const QString &path, const QString &reason))
 {
-    QString refusal = windows::notRegularReason(path, links);
+    const windows::PathFacts found = windows::inspect(path, links);
+    QString refusal = found.reason;
     if (refusal.isEmpty()) {
-        const auto facts = windows::describe(path, links);
+        const auto facts = windows::describe(found);
         if (facts && isHeldAgainst(facts->identity, wanted))
             refusal = fileInUseReason();
     }

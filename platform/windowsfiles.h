@@ -37,7 +37,8 @@ struct PathFacts {
     // replaced by what it names.
     QString finalPath;
     // Why it is no regular file (a pipe, a device, a socket, a folder);
-    // empty when it is one or nothing stands there.
+    // empty when it is one, when nothing stands there, and for a link taken
+    // as itself (a file that may be replaced).
     QString reason;
     bool exists = false;
     bool folder = false;
@@ -51,11 +52,6 @@ struct PathFacts {
     bool openAsItself = true;
 };
 PathFacts inspect(const QString &path, Links links);
-
-// Why what stands at the path is no regular file; empty when it may be one
-// (or nothing stands there). A link that is not followed counts as a file
-// that may be replaced.
-inline QString notRegularReason(const QString &path, Links links) { return inspect(path, links).reason; }
 
 // Opens what an inspection found, with CreateFileW's access, sharing,
 // disposition and flags. A link that appears at the final path after the
