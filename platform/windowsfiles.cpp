@@ -198,10 +198,11 @@ std::optional<FileFacts> factsOf(HANDLE handle)
     facts.attributes = info.dwFileAttributes;
     facts.size = int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     FILE_ID_INFO id{};
+    std::optional<FileIdentity> identity;
     if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id))
-        facts.identity = identityFromFileId(id.VolumeSerialNumber, id.FileId.Identifier);
-    else
-        facts.identity = identityFromFileIndex(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+        identity = identityFromFileId(id.VolumeSerialNumber, id.FileId.Identifier);
+    facts.identity = identity ? *identity
+                              : identityFromFileIndex(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
     return facts;
 }
 

@@ -212,7 +212,7 @@ std::optional<LinkTarget> linkTargetOf(const QByteArray &reparseData)
     return link;
 }
 
-FileIdentity identityFromFileId(uint64_t volumeSerial, const unsigned char (&fileId)[16])
+std::optional<FileIdentity> identityFromFileId(uint64_t volumeSerial, const unsigned char (&fileId)[16])
 {
     // The id's bytes in the order the system stores them, lowest first.
     uint64_t low = 0, high = 0;
@@ -220,7 +220,8 @@ FileIdentity identityFromFileId(uint64_t volumeSerial, const unsigned char (&fil
         low = (low << 8) | fileId[i];
         high = (high << 8) | fileId[8 + i];
     }
-    return FileIdentity{volumeSerial, low, high};
+    const bool none = (low == 0 && high == 0) || (low == ~uint64_t(0) && high == ~uint64_t(0));
+    return none ? std::nullopt : std::optional<FileIdentity>(FileIdentity{volumeSerial, low, high});
 }
 
 FileIdentity identityFromFileIndex(uint32_t volumeSerial, uint32_t indexHigh, uint32_t indexLow)

@@ -57,8 +57,9 @@ inline bool namesAnotherPath(uint32_t tag) { return (tag & 0x20000000u) != 0; }
 
 // A file's identity: the volume's serial number with the file's 128-bit id
 // where the system gives one (ReFS numbers files with 128 bits, and their
-// low 64 bits alone may repeat), else with the 64-bit file index.
-FileIdentity identityFromFileId(uint64_t volumeSerial, const unsigned char (&fileId)[16]);
+// low 64 bits alone may repeat), else with the 64-bit file index. An id of
+// all zeros or all ones is none.
+std::optional<FileIdentity> identityFromFileId(uint64_t volumeSerial, const unsigned char (&fileId)[16]);
 FileIdentity identityFromFileIndex(uint32_t volumeSerial, uint32_t indexHigh, uint32_t indexLow);
 
 } // namespace corvane::windows

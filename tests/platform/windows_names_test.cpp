@@ -8,6 +8,7 @@
 #include "platform/windowsnames.h"
 #include "support/qt_printers.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -220,12 +221,19 @@ TEST(WindowsNames, FilesWhoseIdsShareTheirLowerHalfAreDifferentFiles)
     unsigned char first[16] = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 1};
     unsigned char second[16] = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 2};
     const uint64_t volume = 0x1122334455667788;
-    const FileIdentity a = identityFromFileId(volume, first);
-    const FileIdentity b = identityFromFileId(volume, second);
+    const FileIdentity a = identityFromFileId(volume, first).value();
+    const FileIdentity b = identityFromFileId(volume, second).value();
     EXPECT_NE(a, b);
     EXPECT_EQ(a, identityFromFileId(volume, first));
     EXPECT_NE(a, identityFromFileId(volume + 1, first));
     EXPECT_EQ(a.file, 0x0807060504030201u);
+    // An id of nothing but zeros or ones is the file system's "none": the
+    // 64-bit index serves instead.
+    unsigned char zeros[16] = {};
+    unsigned char ones[16];
+    std::fill(std::begin(ones), std::end(ones), 0xff);
+    EXPECT_FALSE(identityFromFileId(volume, zeros));
+    EXPECT_FALSE(identityFromFileId(volume, ones));
 
     FileClaim held(a, Hold::Writing);
     EXPECT_TRUE(isHeld(a));
