@@ -7,7 +7,7 @@
 // runs and is tested without widgets.
 #include "platform/dialogservice.h"
 #include "platform/progress.h"
-#include "platform/slicedcopy.h"
+#include "platform/unitofwork.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,12 +29,23 @@ public:
     // Holds off drawing of the main window while one source is copied.
     virtual void lockWindowUpdates() = 0;
     virtual void unlockWindowUpdates() = 0;
-    // Asked while a source is copied: the window repaints (drawing held off
-    // or not) and answers the desktop, but takes no user input, so nothing
-    // new starts inside a source.
-    virtual void keepAlive() {}
-    // How a source is copied in slices between two keep-alives.
-    virtual CopyPacing copyPacing() { return {}; }
+    // Waits while a source is copied on a worker: the window repaints
+    // (drawing held off or not) and answers the desktop, but user input is
+    // held, so nothing new starts inside a source; `progress` runs now and
+    // then with the source's bytes done.
+    virtual void waitForCopy(CopyWorker &copy, const std::function<void(int64_t done)> &progress)
+    {
+        (void)progress;
+        copy.wait();
+    }
+    // How the worker steps through a source.
+    virtual CopySteps copySteps() { return {}; }
+    // Takes input held during the last source before the run's controls are
+    // enabled again, so that it acts on nothing the run disabled; called
+    // where no refresh of the window (which takes it too) comes first.
+    virtual void takeHeldInput() {}
+    // The join's progress, kept up to date until joinFiles returns.
+    virtual void followProgress(const RunProgress &progress) { (void)progress; }
     // The main window was asked to close: the run goes on to its end (a join
     // cannot be cancelled) but reports nothing, as the program then ends.
     virtual bool closeRequested() { return false; }
@@ -50,11 +61,11 @@ QString joinDoneText(const QString &target);
 // Runs one join. After the questions, just before the old target would be
 // deleted, a source or target that is not a regular file, or that a running
 // split or join holds, refuses the run with the open or create failure.
-// Each source is copied in slices with the host kept alive in between, the
-// bar moving with the bytes. An error while creating, opening, reading or
+// Each source is copied on a worker while the host waits, the bar moving with
+// the bytes. An error while creating, opening, reading or
 // writing a file ends the run: the open files are closed (source, then
-// target), drawing is released, the bar is hidden and the controls are
-// enabled again before the error propagates. The partly written target stays
+// target), drawing is released, the bar is hidden, held input is taken and
+// the controls are enabled again before the error propagates. The partly written target stays
 // on disk.
 void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,
                JoinPage page);

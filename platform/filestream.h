@@ -64,7 +64,10 @@ public:
     // Copies `count` bytes from the source's current position to this stream's
     // current position; both positions move on by what was copied. Uses the
     // system's in-kernel copy where it applies, else one fixed buffer.
-    // Raises "Stream read error" when the source ends early or a read fails.
+    // Raises "Stream read error" when the source ends early or a read fails,
+    // "Stream write error" when a write fails. Where the in-kernel copy
+    // fails, the rest goes through the buffer, whose reads and writes tell
+    // which file failed.
     void copyFrom(FileStream &source, int64_t count);
 
     void close();

@@ -45,7 +45,7 @@ void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
 // The page and its windows as the split engine sees them.
 class PageSplitHost : public corvane::SplitHost {
 public:
-    explicit PageSplitHost(TForm1 &form) : form_(form) {}
+    PageSplitHost(TForm1 &form, TForm1::RunInProgress &run) : form_(form), run_(run) {}
 
     corvane::PixelProgress &progressBar() override { return *form_.ProgressBar3; }
     corvane::PartNaming partNaming() override
@@ -83,13 +83,19 @@ public:
     }
     void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
-    void keepAlive() override { form_.keepAliveDuringRun(); }
-    corvane::CopyPacing copyPacing() override { return form_.copyPacing(); }
+    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
+    {
+        form_.waitForCopyDuringRun(copy, progress);
+    }
+    corvane::CopySteps copySteps() override { return form_.copySteps(); }
+    void takeHeldInput() override { form_.processEventsDuringRun(); }
+    void followProgress(const corvane::RunProgress &progress) override { run_.follow(progress); }
     bool closeRequested() override { return form_.closeRequestedDuringRun(); }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
 
 private:
     TForm1 &form_;
+    TForm1::RunInProgress &run_;
 };
 
 } // namespace
@@ -250,7 +256,7 @@ void TForm1::BitBtn4Click()
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
-    const RunInProgress running(*this);
-    PageSplitHost host(*this);
+    RunInProgress running(*this);
+    PageSplitHost host(*this, running);
     corvane::splitFile(sourcePath, partSize, host);
 }

@@ -4,7 +4,7 @@
 // list, busy dialog, event pumping) is reached through SplitHost, so the
 // engine runs the same under the page and under a test or benchmark.
 #include "platform/paths.h"
-#include "platform/slicedcopy.h"
+#include "platform/unitofwork.h"
 #include "split/partnaming.h"
 
 #include <QString>
@@ -29,11 +29,22 @@ public:
     // Handles the events that are pending (a click on Cancel among them).
     virtual void processEvents() = 0;
     virtual bool abortRequested() = 0;
-    // Asked while a part is copied: the windows repaint and answer the
-    // desktop, but take no user input, so nothing new starts inside a part.
-    virtual void keepAlive() {}
-    // How a part is copied in slices between two keep-alives.
-    virtual CopyPacing copyPacing() { return {}; }
+    // Waits while a part is copied on a worker: the windows repaint and
+    // answer the desktop, but user input is held, so nothing new starts
+    // inside a part; `progress` runs now and then with the part's bytes done.
+    virtual void waitForCopy(CopyWorker &copy, const std::function<void(int64_t done)> &progress)
+    {
+        (void)progress;
+        copy.wait();
+    }
+    // How the worker steps through a part.
+    virtual CopySteps copySteps() { return {}; }
+    // Called once the copying is over, before the window is restored (on
+    // every way out): input held during the last part is taken while the
+    // window is still disabled, so it acts on nothing the split disabled.
+    virtual void takeHeldInput() {}
+    // The split's progress, kept up to date until splitFile returns.
+    virtual void followProgress(const RunProgress &progress) { (void)progress; }
     // The main window was asked to close: the split stops at the next part
     // boundary, as on Cancel, but without the abort message.
     virtual bool closeRequested() { return false; }
@@ -48,8 +59,8 @@ QString partIsSourceMessage(const QString &partName);
 // partSize bytes of the source (the last one what remains, possibly nothing).
 // Between parts the host's events are processed and a cancel request stops
 // the split: parts written so far stay, "Operation Aborted." is shown (not
-// when the window is closing). Each part is copied in slices with the host
-// kept alive in between, the bar moving with the bytes.
+// when the window is closing). Each part is copied on a worker while the host
+// waits, the bar moving with the bytes.
 // Errors (source not readable, part not creatable, read or write failure)
 // restore the window first and then propagate; no part file is deleted. A
 // part whose name already names the source (a link to it) is not created:

@@ -1,0 +1,26 @@
+#include "platform/unitofwork.h"
+
+namespace corvane {
+
+void stepForUnitOfWork(PixelProgress &bar)
+{
+    bar.stepIt();
+    bar.drawWithinStep(0, 1);
+}
+
+void copyUnitOfWork(FileStream &target, FileStream &source, int64_t count, PixelProgress &bar, RunProgress &run,
+                    const CopySteps &steps, const CopyWait &wait)
+{
+    const int64_t before = run.bytesDone;
+    const auto show = [&](int64_t done) {
+        bar.drawWithinStep(done, count);
+        run.bytesDone = before + done;
+    };
+    CopyWorker copy(target, source, count, steps);
+    if (count > 0)
+        wait(copy, show);
+    copy.finish();
+    show(count);
+}
+
+} // namespace corvane
