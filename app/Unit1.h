@@ -16,6 +16,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -64,8 +65,10 @@ public:
         }
         RunInProgress(const RunInProgress &) = delete;
         RunInProgress &operator=(const RunInProgress &) = delete;
-        // The engine's progress, which it keeps up to date while it runs.
+        // The engine's progress, which it keeps up to date while it runs;
+        // forgotten once the engine has returned.
         void follow(const corvane::RunProgress &progress) { progress_ = &progress; }
+        void forgetProgress() { progress_ = nullptr; }
 
     private:
         friend class TForm1;
@@ -92,7 +95,7 @@ public:
     void waitForCopyDuringRun(corvane::CopyWorker &copy, const std::function<void(int64_t done)> &progress);
     // Processes all pending events between two units of a run and at its
     // end, before anything is enabled again: the input held while the last
-    // copy ran first, in its order.
+    // copy ran first, in its order, then the commands that came meanwhile.
     void processEventsDuringRun();
     // How the workers step through a copy (tests make the steps small and
     // hold the worker between two).
@@ -353,6 +356,8 @@ private:
     corvane::RepresentableNamesDialogs dialogs_;
     int runsInProgress_ = 0;
     RunInProgress *innermostRun_ = nullptr;
+    int waitingForCopy_ = 0;
+    std::vector<std::function<void()>> deferredCommands_;
     bool closeRequestedDuringRun_ = false;
     corvane::HeldInput heldInput_;
     corvane::CopySteps copySteps_;

@@ -9,7 +9,8 @@
 // event loop with user input held (app/heldinput.h); the held input is handed
 // on at the run's next processing of events, between units and before the
 // run enables anything again, so that a click on a greyed control meets it
-// greyed.
+// greyed. A command that comes meanwhile without input (an assistive tool
+// pressing a button) waits for the same moment.
 #include "app/Unit1.h"
 
 #include <QAbstractEventDispatcher>
@@ -44,6 +45,10 @@ void TForm1::closeIfRequestedDuringRun()
 void TForm1::processEventsDuringRun()
 {
     heldInput_.handOn();
+    std::vector<std::function<void()>> commands;
+    commands.swap(deferredCommands_);
+    for (const std::function<void()> &command : commands)
+        guarded(command);
     // Input that the platform queued meanwhile may wait for the event loop
     // to look again: wake it, so that this round takes it too.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
@@ -54,5 +59,10 @@ void TForm1::processEventsDuringRun()
 void TForm1::waitForCopyDuringRun(corvane::CopyWorker &copy, const std::function<void(int64_t done)> &progress)
 {
     const corvane::HeldInput::Holding holding(heldInput_);
+    struct Waiting {
+        int &count;
+        explicit Waiting(int &c) : count(c) { ++count; }
+        ~Waiting() { --count; }
+    } waiting(waitingForCopy_);
     corvane::waitInEventLoop(copy, kProgressInterval, progress);
 }

@@ -13,6 +13,7 @@ public:
         : window_(window), run_(run), controls_(controls)
     {
     }
+    ~WindowJoinHost() override { run_.forgetProgress(); }
 
     corvane::DialogService &dialogs() override { return window_.dialogs(); }
     void setControlsEnabled(bool enabled) override

@@ -46,6 +46,7 @@ void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
 class PageSplitHost : public corvane::SplitHost {
 public:
     PageSplitHost(TForm1 &form, TForm1::RunInProgress &run) : form_(form), run_(run) {}
+    ~PageSplitHost() override { run_.forgetProgress(); }
 
     corvane::PixelProgress &progressBar() override { return *form_.ProgressBar3; }
     corvane::PartNaming partNaming() override

@@ -5,7 +5,10 @@
 #include "support/error_text.h"
 #include "support/qt_printers.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -188,6 +191,45 @@ TEST_F(JoinRun, AShortcutDuringASourceActsAtTheNextBoundary)
     EXPECT_TRUE(pressed);
     EXPECT_EQ(triggered, QStringList{QStringLiteral("between sources, target %1 bytes").arg(contents[0].size())});
     EXPECT_EQ(test::readAll(target), joined());
+    expectNothingHeldOrChanged();
+}
+
+// A button pressed by an assistive tool while a source is copied (no input
+// event, so nothing to hold) runs its command at the next boundary: the
+// save dialog of "Target File" opens between sources, and the running join
+// keeps the target it started with.
+TEST_F(JoinRun, AButtonPressedByAnAssistiveToolDuringASourceActsAtTheNextBoundary)
+{
+    const QString chosen = dir.file("chosen.bin");
+    bool pressed = false, clickedInsideTheSource = false;
+    QString dialogsInsideTheSource;
+    onStep = [&](int64_t) {
+        if (sourceInProgress() != 0)
+            return;
+        if (!pressed) {
+            pressed = true;
+            dialogs.chooseFile(chosen);
+            QObject::connect(form->BitBtn21, &QPushButton::clicked, [&] { clickedInsideTheSource = sourceInProgress() == 0; });
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(form->BitBtn21);
+            ASSERT_TRUE(button && button->actionInterface());
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The worker waits until the button has been pressed.
+            holdWorkerUntil = [&] { return clickedInsideTheSource; };
+            return;
+        }
+        dialogsInsideTheSource += QString::number(dialogs.fileDialogs.size());
+    };
+    join(Page::JoinAny);
+
+    EXPECT_TRUE(clickedInsideTheSource);
+    // Source files and target chosen before the run; nothing more inside the source.
+    EXPECT_FALSE(dialogsInsideTheSource.isEmpty());
+    EXPECT_TRUE(dialogsInsideTheSource.count('2') == dialogsInsideTheSource.size()) << dialogsInsideTheSource.toStdString();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 3u);
+    EXPECT_EQ(form->Edit3->text(), chosen);
+    EXPECT_EQ(test::readAll(target), joined());
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    EXPECT_EQ(dialogs.messageTexts().last(), "Target File Created: " + target);
     expectNothingHeldOrChanged();
 }
 
