@@ -14,6 +14,7 @@
 // speed for that many bytes and then at 2 MiB/s (slowtarget.h): only the
 // engine runs, and the bench prints its times and the longest stretches
 // without event processing; the target is checked against the parts.
+#include "concatenation.h"
 #include "eventgaps.h"
 #include "slowtarget.h"
 #include "platform/copyworker.h"
@@ -123,25 +124,6 @@ double timeEngine(const QStringList &parts, const QString &target, EventGaps &ga
     return seconds;
 }
 
-// The target holds the parts one after another.
-bool holdsTheParts(const QString &target, const QStringList &parts)
-{
-    QFile whole(target);
-    if (!whole.open(QIODevice::ReadOnly))
-        return false;
-    for (const QString &name : parts) {
-        QFile part(name);
-        if (!part.open(QIODevice::ReadOnly))
-            return false;
-        while (!part.atEnd()) {
-            const QByteArray bytes = part.read(1 << 20);
-            if (bytes != whole.read(bytes.size()))
-                return false;
-        }
-    }
-    return whole.atEnd();
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -218,7 +200,7 @@ int main(int argc, char **argv)
             out << "join failed: " << error.message() << Qt::endl;
             return 2;
         }
-        const bool whole = holdsTheParts(engineTarget, parts);
+        const bool whole = isConcatenationOf(engineTarget, parts);
         out << "identical bytes: " << (whole ? "yes" : "NO") << Qt::endl;
         out << QStringLiteral("slowed target: engine %1 s (median of %2); longest gap between event processing: "
                               "median %3 ms, worst %4 ms")

@@ -17,6 +17,7 @@
 // that many bytes and then at 2 MiB/s (slowtarget.h): only the engine runs,
 // and the bench prints its times and the longest stretches without event
 // processing; the parts are checked against the source.
+#include "concatenation.h"
 #include "eventgaps.h"
 #include "slowtarget.h"
 #include "platform/copyworker.h"
@@ -132,25 +133,6 @@ bool sameBytes(const QString &a, const QString &b)
     return true;
 }
 
-// The parts, in part order, hold the source's bytes.
-bool partsHoldTheSource(const QStringList &parts, const QString &source)
-{
-    QFile whole(source);
-    if (!whole.open(QIODevice::ReadOnly))
-        return false;
-    for (const QString &name : parts) {
-        QFile part(name);
-        if (!part.open(QIODevice::ReadOnly))
-            return false;
-        while (!part.atEnd()) {
-            const QByteArray bytes = part.read(1 << 20);
-            if (bytes != whole.read(bytes.size()))
-                return false;
-        }
-    }
-    return whole.atEnd();
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -236,7 +218,7 @@ int main(int argc, char *argv[])
                         times.back(), longestGaps.back(), eventCalls);
         }
         const QStringList parts = engineParts();
-        if (!partsHoldTheSource(parts, source))
+        if (!isConcatenationOf(source, parts))
             fail("the parts do not hold the source's bytes");
         std::printf("identical bytes: the %lld parts hold the source\n", static_cast<long long>(parts.size()));
         std::printf("slowed target: engine %.3f s (median of %d); longest gap between event processing: median "

@@ -38,20 +38,14 @@ struct Run {
     PixelProgress &bar;
     JoinHost &host;
     RunProgress progress;
-    CopySteps steps;
-    CopyWait wait;
 
-    Run(PixelProgress &bar, JoinHost &host) : bar(bar), host(host), steps(host.copySteps())
-    {
-        wait = [&host](CopyWorker &copy, const std::function<void(int64_t)> &shown) { host.waitForCopy(copy, shown); };
-        host.followProgress(progress);
-    }
+    Run(PixelProgress &bar, JoinHost &host) : bar(bar), host(host) { host.followProgress(progress); }
 };
 
 void copyWhole(FileStream &source, FileStream &target, Run &run)
 {
     source.seek(0);
-    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.steps, run.wait);
+    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host);
 }
 
 // Appends every source to the open target, one bar step per source. Drawing

@@ -17,10 +17,13 @@ namespace corvane {
 // The page that runs the join; each runs the steps in its own order.
 enum class JoinPage { AutoMerge, JoinAny };
 
-// What the engine does to the window around it.
-class JoinHost {
+// What the engine does to the window around it. takeHeldInput() comes before
+// the run's controls are enabled again where no refresh of the window (which
+// takes held input too) comes first. When the main window was asked to
+// close, the run goes on to its end (a join cannot be cancelled) but reports
+// nothing, as the program then ends.
+class JoinHost : public RunHost {
 public:
-    virtual ~JoinHost() = default;
     virtual DialogService &dialogs() = 0;
     // Enables or disables the page's controls of the run, in their order.
     virtual void setControlsEnabled(bool enabled) = 0;
@@ -29,26 +32,6 @@ public:
     // Holds off drawing of the main window while one source is copied.
     virtual void lockWindowUpdates() = 0;
     virtual void unlockWindowUpdates() = 0;
-    // Waits while a source is copied on a worker: the window repaints
-    // (drawing held off or not) and answers the desktop, but user input is
-    // held, so nothing new starts inside a source; `progress` runs now and
-    // then with the source's bytes done.
-    virtual void waitForCopy(CopyWorker &copy, const std::function<void(int64_t done)> &progress)
-    {
-        (void)progress;
-        copy.wait();
-    }
-    // How the worker steps through a source.
-    virtual CopySteps copySteps() { return {}; }
-    // Takes input held during the last source before the run's controls are
-    // enabled again, so that it acts on nothing the run disabled; called
-    // where no refresh of the window (which takes it too) comes first.
-    virtual void takeHeldInput() {}
-    // The join's progress, kept up to date until joinFiles returns.
-    virtual void followProgress(const RunProgress &progress) { (void)progress; }
-    // The main window was asked to close: the run goes on to its end (a join
-    // cannot be cancelled) but reports nothing, as the program then ends.
-    virtual bool closeRequested() { return false; }
 };
 
 // The question asked before anything is touched.

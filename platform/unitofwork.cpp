@@ -9,16 +9,16 @@ void stepForUnitOfWork(PixelProgress &bar)
 }
 
 void copyUnitOfWork(FileStream &target, FileStream &source, int64_t count, PixelProgress &bar, RunProgress &run,
-                    const CopySteps &steps, const CopyWait &wait)
+                    RunHost &host)
 {
     const int64_t before = run.bytesDone;
     const auto show = [&](int64_t done) {
         bar.drawWithinStep(done, count);
         run.bytesDone = before + done;
     };
-    CopyWorker copy(target, source, count, steps);
+    CopyWorker copy(target, source, count, host.copySteps());
     if (count > 0)
-        wait(copy, show);
+        host.waitForCopy(copy, show);
     copy.finish();
     show(count);
 }

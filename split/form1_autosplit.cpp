@@ -1,6 +1,7 @@
 // The auto-split page: choose a file, a part size and an output folder, then
 // split the file into numbered parts with the split engine.
 #include "app/Unit1.h"
+#include "app/windowrunhost.h"
 #include "platform/paths.h"
 #include "platform/pixelprogressbar.h"
 #include "platform/widgetfactory.h"
@@ -43,10 +44,9 @@ void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
 }
 
 // The page and its windows as the split engine sees them.
-class PageSplitHost : public corvane::SplitHost {
+class PageSplitHost : public WindowRunHost<corvane::SplitHost> {
 public:
-    PageSplitHost(TForm1 &form, TForm1::RunInProgress &run) : form_(form), run_(run) {}
-    ~PageSplitHost() override { run_.forgetProgress(); }
+    using WindowRunHost::WindowRunHost;
 
     corvane::PixelProgress &progressBar() override { return *form_.ProgressBar3; }
     corvane::PartNaming partNaming() override
@@ -84,19 +84,7 @@ public:
     }
     void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
-    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
-    {
-        form_.waitForCopyDuringRun(copy, progress);
-    }
-    corvane::CopySteps copySteps() override { return form_.copySteps(); }
-    void takeHeldInput() override { form_.processEventsDuringRun(); }
-    void followProgress(const corvane::RunProgress &progress) override { run_.follow(progress); }
-    bool closeRequested() override { return form_.closeRequestedDuringRun(); }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
-
-private:
-    TForm1 &form_;
-    TForm1::RunInProgress &run_;
 };
 
 } // namespace

@@ -56,10 +56,6 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         setUpBar(bar, parts);
         progress.units = parts;
         progress.totalBytes = size;
-        const CopySteps steps = host.copySteps();
-        const CopyWait wait = [&host](CopyWorker &copy, const std::function<void(int64_t)> &shown) {
-            host.waitForCopy(copy, shown);
-        };
 
         for (int64_t k = 1; k <= parts; ++k) {
             stepForUnitOfWork(bar);
@@ -90,8 +86,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
             part = FileStream::create(name);
-            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, steps,
-                           wait);
+            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host);
             part->close();
         }
         source->close();

@@ -14,9 +14,13 @@ namespace corvane {
 
 class PixelProgress;
 
-class SplitHost {
+// The window around a split. It waits for each part's copy as a RunHost;
+// takeHeldInput() comes once the copying is over, before the window is
+// restored, on every way out. When the main window was asked to close, the
+// split stops at the next part boundary, as on Cancel, but without the
+// abort message.
+class SplitHost : public RunHost {
 public:
-    virtual ~SplitHost() = default;
     virtual PixelProgress &progressBar() = 0;
     // Read afresh for every part.
     virtual PartNaming partNaming() = 0;
@@ -29,25 +33,6 @@ public:
     // Handles the events that are pending (a click on Cancel among them).
     virtual void processEvents() = 0;
     virtual bool abortRequested() = 0;
-    // Waits while a part is copied on a worker: the windows repaint and
-    // answer the desktop, but user input is held, so nothing new starts
-    // inside a part; `progress` runs now and then with the part's bytes done.
-    virtual void waitForCopy(CopyWorker &copy, const std::function<void(int64_t done)> &progress)
-    {
-        (void)progress;
-        copy.wait();
-    }
-    // How the worker steps through a part.
-    virtual CopySteps copySteps() { return {}; }
-    // Called once the copying is over, before the window is restored (on
-    // every way out): input held during the last part is taken while the
-    // window is still disabled, so it acts on nothing the split disabled.
-    virtual void takeHeldInput() {}
-    // The split's progress, kept up to date until splitFile returns.
-    virtual void followProgress(const RunProgress &progress) { (void)progress; }
-    // The main window was asked to close: the split stops at the next part
-    // boundary, as on Cancel, but without the abort message.
-    virtual bool closeRequested() { return false; }
     virtual void plainMessage(const QString &text) = 0;
 };
 

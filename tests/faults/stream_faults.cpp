@@ -99,20 +99,44 @@ ssize_t failWith(int error)
     return -1;
 }
 
-// Notes what a write or copy wrote, then blocks as a slow disk would.
-void spendWritten(ssize_t done, bool alsoRead)
+// Notes what a call read and wrote, then blocks as a slow disk would.
+void spend(ssize_t done, bool read, bool written)
 {
     std::optional<Clock::time_point> until;
     {
         const std::lock_guard<std::mutex> lock(planLock());
         Plan &p = plan();
-        if (alsoRead)
+        if (read)
             p.reads.spend(done);
-        p.writes.spend(done);
-        until = p.slowdown.spend(done);
+        if (written) {
+            p.writes.spend(done);
+            until = p.slowdown.spend(done);
+        }
     }
     if (until)
         std::this_thread::sleep_until(*until);
+}
+
+// A hooked call: `allow` (under the plan's lock) counts it and gives the
+// bytes it may move, or nothing after setting the error it fails with;
+// `call` makes the system's call with that count. What moved is spent from
+// the plan; the call's errno is kept.
+template <class Allow, class Call>
+ssize_t plannedCall(bool read, bool written, Allow allow, Call call)
+{
+    std::optional<size_t> allowed;
+    int failure = 0;
+    {
+        const std::lock_guard<std::mutex> lock(planLock());
+        allowed = allow(plan(), failure);
+    }
+    if (!allowed)
+        return failWith(failure);
+    const ssize_t done = call(*allowed);
+    const int error = errno;
+    spend(done, read, written);
+    errno = error;
+    return done;
 }
 
 } // namespace
@@ -194,65 +218,46 @@ int open(const char *path, int flags, mode_t mode)
 
 ssize_t read(int fd, void *buffer, size_t count)
 {
-    size_t allowed = 0;
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        Plan &p = plan();
-        ++p.counts.reads;
-        if (p.reads.exhausted())
-            return failWith(p.reads.error);
-        allowed = p.reads.allow(count);
-    }
-    const ssize_t done = ::read(fd, buffer, allowed);
-    const int error = errno;
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        plan().reads.spend(done);
-    }
-    errno = error;
-    return done;
+    return plannedCall(
+        true, false,
+        [count](Plan &p, int &failure) -> std::optional<size_t> {
+            ++p.counts.reads;
+            if (p.reads.exhausted())
+                return failure = p.reads.error, std::nullopt;
+            return p.reads.allow(count);
+        },
+        [fd, buffer](size_t allowed) { return ::read(fd, buffer, allowed); });
 }
 
 ssize_t write(int fd, const void *buffer, size_t count)
 {
-    size_t allowed = 0;
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        Plan &p = plan();
-        ++p.counts.writes;
-        if (p.writes.exhausted())
-            return failWith(p.writes.error);
-        allowed = p.slowdown.allow(p.writes.allow(count));
-    }
-    const ssize_t done = ::write(fd, buffer, allowed);
-    const int error = errno;
-    spendWritten(done, false);
-    errno = error;
-    return done;
+    return plannedCall(
+        false, true,
+        [count](Plan &p, int &failure) -> std::optional<size_t> {
+            ++p.counts.writes;
+            if (p.writes.exhausted())
+                return failure = p.writes.error, std::nullopt;
+            return p.slowdown.allow(p.writes.allow(count));
+        },
+        [fd, buffer](size_t allowed) { return ::write(fd, buffer, allowed); });
 }
 
 ssize_t copy_file_range(int from, loff_t *fromOffset, int to, loff_t *toOffset, size_t count, unsigned flags)
 {
-    size_t allowed = 0;
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        Plan &p = plan();
-        ++p.counts.kernelCopies;
-        if (!p.kernelCopy)
-            return failWith(ENOSYS);
-        if (p.kernelCopyError != 0)
-            return failWith(p.kernelCopyError);
-        if (p.reads.exhausted())
-            return failWith(p.reads.error);
-        if (p.writes.exhausted())
-            return failWith(p.writes.error);
-        allowed = p.slowdown.allow(p.writes.allow(p.reads.allow(count)));
-    }
-    const ssize_t done = ::copy_file_range(from, fromOffset, to, toOffset, allowed, flags);
-    const int error = errno;
-    spendWritten(done, true);
-    errno = error;
-    return done;
+    return plannedCall(
+        true, true,
+        [count](Plan &p, int &failure) -> std::optional<size_t> {
+            ++p.counts.kernelCopies;
+            failure = !p.kernelCopy              ? ENOSYS
+                      : p.kernelCopyError != 0   ? p.kernelCopyError
+                      : p.reads.exhausted()      ? p.reads.error
+                      : p.writes.exhausted()     ? p.writes.error
+                                                 : 0;
+            if (failure != 0)
+                return std::nullopt;
+            return p.slowdown.allow(p.writes.allow(p.reads.allow(count)));
+        },
+        [=](size_t allowed) { return ::copy_file_range(from, fromOffset, to, toOffset, allowed, flags); });
 }
 
 } // namespace sys

@@ -1,4 +1,5 @@
 #include "join/joinengine.h"
+#include "support/engine_hosts.h"
 #include "support/error_text.h"
 #include "platform/error.h"
 #include "platform/filestream.h"
@@ -209,11 +210,7 @@ TEST_F(Engine, EachSourceIsCopiedOnAWorkerInsideTheLockWhileTheHostWaitsAndThePr
     bar.logDraws = true;
     QStringList progressSeen;
     host.onWait = [&] {
-        progressSeen << QStringLiteral("unit %1 of %2, %3 of %4 bytes before it")
-                            .arg(host.progress->unit)
-                            .arg(host.progress->units)
-                            .arg(host.progress->bytesDone)
-                            .arg(host.progress->totalBytes);
+        progressSeen << corvane::test::describeProgress(*host.progress);
     };
     host.dialogService.answer(Answer::Yes);
     corvane::joinFiles({dir.write("a.txt", "abcde"), dir.write("b.txt", "fgh")}, target, bar, host,
@@ -227,7 +224,7 @@ TEST_F(Engine, EachSourceIsCopiedOnAWorkerInsideTheLockWhileTheHostWaitsAndThePr
         "stepIt->101", "draw 0/1", "refresh(target 5 bytes)", "lock", "wait for copy", "draw 3/3", "draw 3/3", "unlock",
         "hidden", "take held input", "enable"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(progressSeen, (QStringList{"unit 1 of 2, 0 of 8 bytes before it", "unit 2 of 2, 5 of 8 bytes before it"}));
+    EXPECT_EQ(progressSeen, (QStringList{"unit 1 of 2, 0 of 8 bytes", "unit 2 of 2, 5 of 8 bytes"}));
 }
 
 TEST_F(Engine, ACloseRequestLetsTheJoinRunToItsEndWithoutTheFinalMessage)

@@ -164,19 +164,24 @@ TEST_F(CopyWorkerTest, AUnitOfWorkDrawsTheBarWithTheBytesAndEndsAtTheStep)
     run.bytesDone = 100;
     FileStream source = FileStream::openRead(sourcePath);
     FileStream target = FileStream::create(targetPath);
-    QStringList waits;
-    const CopyWait wait = [&](CopyWorker &copy, const std::function<void(int64_t)> &shown) {
-        waits << QStringLiteral("wait for %1 bytes").arg(copy.count());
-        copy.wait();
-        shown(copy.bytesDone() / 2); // as a tick of the window would
-    };
-    copyUnitOfWork(target, source, 3500, bar, run, fixedSteps(1000), wait);
+    struct WaitingHost : RunHost {
+        QStringList waits;
+        void waitForCopy(CopyWorker &copy, const std::function<void(int64_t)> &shown) override
+        {
+            waits << QStringLiteral("wait for %1 bytes").arg(copy.count());
+            copy.wait();
+            shown(copy.bytesDone() / 2); // as a tick of the window would
+        }
+        CopySteps copySteps() override { return fixedSteps(1000); }
+    } host;
+    QStringList &waits = host.waits;
+    copyUnitOfWork(target, source, 3500, bar, run, host);
     EXPECT_EQ(waits, QStringList{"wait for 3500 bytes"});
     EXPECT_EQ(bar.drawn, (QList<QPair<int64_t, int64_t>>{{1750, 3500}, {3500, 3500}}));
     EXPECT_EQ(run.bytesDone, 3600);
     // An empty unit is done at once, with nothing to wait for.
     bar.drawn.clear();
-    copyUnitOfWork(target, source, 0, bar, run, fixedSteps(1000), wait);
+    copyUnitOfWork(target, source, 0, bar, run, host);
     EXPECT_EQ(waits.size(), 1);
     EXPECT_EQ(bar.drawn, (QList<QPair<int64_t, int64_t>>{{0, 0}}));
     target.close();

@@ -135,26 +135,19 @@ TEST_F(JoinRun, InsideEachSourceTheWindowIsDrawnWithItsDrawingLockLifted)
 // dialog comes before or after "Target File Created: ".
 TEST_F(JoinRun, AClickOnTheGreyedOpenFileDuringTheLastMergeSourceDoesNothing)
 {
-    int clicks = 0, pressesWhileGreyed = 0;
-    bool clicked = false;
+    std::optional<test::ButtonWatch> openFile;
     onStep = [&](int64_t) {
-        if (sourceInProgress() == 2 && !clicked) {
-            clicked = true;
-            QObject::connect(form->BitBtn26, &QPushButton::clicked, [&] { ++clicks; });
-            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreOf(form->BitBtn26));
+        if (sourceInProgress() == 2 && !openFile) {
+            openFile.emplace(form->BitBtn26);
+            clickAsTheDesktop(form->BitBtn26);
         }
     };
-    test::EventWatcher button([&](QObject *, QEvent *event) {
-        if (event->type() == QEvent::MouseButtonPress && !form->BitBtn26->isEnabled())
-            ++pressesWhileGreyed;
-    });
-    form->BitBtn26->installEventFilter(&button);
     join(Page::AutoMerge);
     QTest::qWait(50);
 
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(pressesWhileGreyed, 1);
-    EXPECT_EQ(clicks, 0);
+    ASSERT_TRUE(openFile);
+    EXPECT_EQ(openFile->pressesWhileGreyed, 1);
+    EXPECT_EQ(openFile->clicks, 0);
     EXPECT_EQ(test::readAll(target), joined());
     EXPECT_EQ(dialogs.messageTexts(),
               (QStringList{corvane::joinConfirmationText(target), "Target File Created: " + target}));

@@ -12,8 +12,11 @@
 #include "platform/pixelprogressbar.h"
 
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace corvane::test {
@@ -30,6 +33,26 @@ public:
 
 private:
     std::function<void(QObject *, QEvent *)> watch_;
+};
+
+// What a button takes from the moment the watch starts: mouse presses while
+// it is greyed, and clicks.
+class ButtonWatch {
+public:
+    explicit ButtonWatch(QPushButton *button)
+        : presses_([this, button](QObject *, QEvent *event) {
+              if (event->type() == QEvent::MouseButtonPress && !button->isEnabled())
+                  ++pressesWhileGreyed;
+          })
+    {
+        button->installEventFilter(&presses_);
+        QObject::connect(button, &QPushButton::clicked, &presses_, [this] { ++clicks; });
+    }
+    int pressesWhileGreyed = 0;
+    int clicks = 0;
+
+private:
+    EventWatcher presses_;
 };
 
 struct RunTest : PageCheckTest {
@@ -72,6 +95,11 @@ struct RunTest : PageCheckTest {
     static QPoint centreOf(const QWidget *control)
     {
         return control->mapTo(control->window(), control->rect().center());
+    }
+    // A click on the control as the desktop hands it to its window.
+    static void clickAsTheDesktop(QWidget *control)
+    {
+        QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreOf(control));
     }
 
     static int64_t sizeOf(const QString &path) { return QFileInfo(path).size(); }

@@ -111,32 +111,26 @@ TEST_F(SplitRun, InsideAPartTheWindowIsDrawnAndFollowsTheBytesWhileUserInputWait
 // and starts nothing once the split has ended.
 TEST_F(SplitRun, AClickOnTheGreyedSplitFileDuringTheLastPartDoesNothing)
 {
-    int clicks = 0, pressesWhileGreyed = 0, busyShows = 0;
-    test::EventWatcher button([&](QObject *, QEvent *event) {
-        if (event->type() == QEvent::MouseButtonPress && !form->BitBtn4->isEnabled())
-            ++pressesWhileGreyed;
-    });
-    form->BitBtn4->installEventFilter(&button);
+    int busyShows = 0;
     test::EventWatcher dialog([&](QObject *, QEvent *event) {
         if (event->type() == QEvent::Show)
             ++busyShows;
     });
     busy->installEventFilter(&dialog);
-    bool clicked = false;
+    std::optional<test::ButtonWatch> splitFile;
     onStep = [&](int64_t) {
-        if (partInProgress() == 3 && !clicked) {
-            clicked = true;
-            QObject::connect(form->BitBtn4, &QPushButton::clicked, [&] { ++clicks; });
-            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreOf(form->BitBtn4));
+        if (partInProgress() == 3 && !splitFile) {
+            splitFile.emplace(form->BitBtn4);
+            clickAsTheDesktop(form->BitBtn4);
         }
     };
     split();
     // Whatever is still on its way arrives now.
     QTest::qWait(50);
 
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(pressesWhileGreyed, 1);
-    EXPECT_EQ(clicks, 0);
+    ASSERT_TRUE(splitFile);
+    EXPECT_EQ(splitFile->pressesWhileGreyed, 1);
+    EXPECT_EQ(splitFile->clicks, 0);
     EXPECT_EQ(busyShows, 1);
     expectWholePartsUpTo(3);
     EXPECT_EQ(form->Memo1->toPlainText().split('\n').size(), 3);

@@ -288,11 +288,7 @@ TEST(SplitEngine, EachPartIsCopiedOnAWorkerWhileTheHostWaitsAndTheProgressFollow
     };
     QStringList progressSeen;
     host.onWait = [&] {
-        progressSeen << QStringLiteral("unit %1 of %2, %3 of %4 bytes before it")
-                            .arg(host.progress->unit)
-                            .arg(host.progress->units)
-                            .arg(host.progress->bytesDone)
-                            .arg(host.progress->totalBytes);
+        progressSeen << corvane::test::describeProgress(*host.progress);
     };
     splitFile(source.path, 1000, host);
 
@@ -308,8 +304,8 @@ TEST(SplitEngine, EachPartIsCopiedOnAWorkerWhileTheHostWaitsAndTheProgressFollow
     // A step after every one but the last of each part, the part growing with them.
     EXPECT_EQ(done, (QList<int64_t>{300, 600, 900, 300, 600, 900, 300}));
     EXPECT_EQ(partSizes, done);
-    EXPECT_EQ(progressSeen, (QStringList{"unit 1 of 3, 0 of 2500 bytes before it", "unit 2 of 3, 1000 of 2500 bytes before it",
-                                         "unit 3 of 3, 2000 of 2500 bytes before it"}));
+    EXPECT_EQ(progressSeen, (QStringList{"unit 1 of 3, 0 of 2500 bytes", "unit 2 of 3, 1000 of 2500 bytes",
+                                         "unit 3 of 3, 2000 of 2500 bytes"}));
     // Each part's step is drawn from its start, with the bytes, to its end.
     EXPECT_EQ(host.drawn, (QStringList{"0/1", "1000/1000", "1000/1000", //
                                        "0/1", "1000/1000", "1000/1000", //
