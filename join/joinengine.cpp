@@ -42,10 +42,10 @@ struct Run {
     Run(PixelProgress &bar, JoinHost &host) : bar(bar), host(host) { host.followProgress(progress); }
 };
 
-void copyWhole(FileStream &source, FileStream &target, Run &run)
+void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy after)
 {
     source.seek(0);
-    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host);
+    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host, after);
 }
 
 // Appends every source to the open target, one bar step per source. Drawing
@@ -64,7 +64,9 @@ void copySources(const QStringList &sources, FileStream &target, Run &run)
         std::optional<FileStream> source;
         try {
             source.emplace(FileStream::openRead(sources.at(i)));
-            copyWhole(*source, target, run);
+            // After the last source the worker closes the target: a slow
+            // disk may write it out as it is closed. Its claim goes later.
+            copyWhole(*source, target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen);
             source->close();
         } catch (...) {
             if (source)

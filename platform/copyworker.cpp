@@ -34,10 +34,11 @@ int64_t nextCopyStep(int64_t last, Clock::duration took, const CopySteps &steps)
     return std::clamp(next, smallest, std::max(smallest, steps.largest));
 }
 
-CopyWorker::CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps)
-    : target_(target), source_(source), count_(std::max<int64_t>(count, 0)), steps_(std::move(steps))
+CopyWorker::CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps,
+                       TargetAfterCopy after)
+    : target_(target), source_(source), count_(std::max<int64_t>(count, 0)), steps_(std::move(steps)), after_(after)
 {
-    if (count_ == 0) {
+    if (count_ == 0 && after_ == TargetAfterCopy::StaysOpen) {
         finished_.store(true, std::memory_order_release);
         return;
     }
@@ -74,6 +75,8 @@ void CopyWorker::run()
 {
     try {
         copySteps();
+        if (after_ == TargetAfterCopy::Closed)
+            target_.closeHandle();
     } catch (const Error &error) {
         side_ = sideOf(error);
         failure_ = std::current_exception();

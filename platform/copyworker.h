@@ -42,11 +42,18 @@ int64_t nextCopyStep(int64_t last, std::chrono::steady_clock::duration took, con
 
 enum class StreamSide { Read, Write };
 
+// What the worker does with the target once the bytes are copied whole:
+// nothing, or close it (its claim stays until the caller's close()), since
+// some file systems write a file out as it is closed (vfat on a USB stick,
+// mounted to flush), which the window's thread must not wait for.
+enum class TargetAfterCopy { StaysOpen, Closed };
+
 class CopyWorker {
 public:
     // Starts copying `count` bytes from the source's position to the
     // target's; both positions move on by what is copied.
-    CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps = {});
+    CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps = {},
+               TargetAfterCopy after = TargetAfterCopy::StaysOpen);
     // Waits for the copy's end: a copy is never left running.
     ~CopyWorker();
     CopyWorker(const CopyWorker &) = delete;
@@ -77,6 +84,7 @@ private:
     FileStream &source_;
     const int64_t count_;
     const CopySteps steps_;
+    const TargetAfterCopy after_;
     std::atomic<int64_t> done_{0};
     std::atomic<bool> finished_{false};
     std::mutex mutex_;

@@ -70,7 +70,12 @@ public:
     // which file failed.
     void copyFrom(FileStream &source, int64_t count);
 
+    // Closes the file and releases its claim.
     void close();
+    // Closes the file but keeps its claim until close(). A copy's worker
+    // closes a target so: some file systems write a file out as it is
+    // closed, which may take long, and the claims are the window thread's.
+    void closeHandle();
 
 private:
     // A descriptor on POSIX, a HANDLE on Windows; -1 when closed.

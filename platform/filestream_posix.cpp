@@ -166,13 +166,12 @@ FileStream FileStream::create(const QString &path)
     return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Writing));
 }
 
-void FileStream::close()
+void FileStream::closeHandle()
 {
     if (handle_ >= 0) {
         ::close(handle_);
         handle_ = -1;
     }
-    claim_.release();
 }
 
 int64_t FileStream::size() const

@@ -49,11 +49,11 @@ public:
 void stepForUnitOfWork(PixelProgress &bar);
 
 // Copies `count` bytes from the source's position to the target's on a
-// worker while the host waits. The bar is drawn along its step with the
-// bytes and ends at the step's position; the run's bytes follow the copy. A
-// failed read or write raises its stream error here, once the worker has
-// stopped.
+// worker while the host waits; the worker closes the target afterwards when
+// `after` says so. The bar is drawn along its step with the bytes and ends
+// at the step's position; the run's bytes follow the copy. A failed read or
+// write raises its stream error here, once the worker has stopped.
 void copyUnitOfWork(FileStream &target, FileStream &source, int64_t count, PixelProgress &bar, RunProgress &run,
-                    RunHost &host);
+                    RunHost &host, TargetAfterCopy after = TargetAfterCopy::StaysOpen);
 
 } // namespace corvane

@@ -86,7 +86,10 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
             part = FileStream::create(name);
-            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host);
+            // Closed by the worker: a slow disk may write the part out as it
+            // is closed. Its claim goes here.
+            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host,
+                           TargetAfterCopy::Closed);
             part->close();
         }
         source->close();

@@ -3,6 +3,7 @@
 #include "platform/filestream.h"
 #include "platform/pixelprogressbar.h"
 #include "platform/unitofwork.h"
+#include "support/error_text.h"
 #include "support/temp_files.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 using namespace corvane;
 using corvane::test::TempFolder;
+using corvane::test::errorOf;
 using namespace std::chrono_literals;
 
 namespace {
@@ -83,6 +85,24 @@ TEST_F(CopyWorkerTest, CopiesTheCountFromBothPositionsOnItsOwnThreadInSteps)
         EXPECT_EQ(target.position(), 2 + c.count);
         target.close();
         EXPECT_EQ(test::readAll(targetPath), "ab" + bytes.mid(7, c.count));
+    }
+}
+
+// A target that a slow disk may write out as it is closed is closed by the
+// worker; the file stays claimed until the caller closes the stream.
+TEST_F(CopyWorkerTest, AWorkerThatClosesTheTargetKeepsItsClaimForTheCaller)
+{
+    for (int64_t count : {int64_t(0), int64_t(5000)}) {
+        SCOPED_TRACE(count);
+        FileStream source = FileStream::openRead(sourcePath);
+        FileStream target = FileStream::create(targetPath);
+        CopyWorker copy(target, source, count, fixedSteps(1000), TargetAfterCopy::Closed);
+        copy.finish();
+        EXPECT_FALSE(target.isOpen());
+        EXPECT_EQ(test::readAll(targetPath), bytes.left(count));
+        EXPECT_TRUE(errorOf([&] { FileStream::create(targetPath); }).endsWith(fileInUseReason()));
+        target.close();
+        EXPECT_EQ(errorOf([&] { FileStream::create(targetPath); }), QString());
     }
 }
 

@@ -136,16 +136,13 @@ QString splitError(const QString &sourcePath, int64_t partSize, SplitHost &host)
     }
 }
 
-// The calls of a run up to part `parts` created, its bytes copied; parts
-// listed in `empty` hold no bytes, so nothing waits for their copy.
-QStringList partsRun(int parts, const QList<int> &empty = {})
+// The calls of a run up to part `parts` created and copied (the host waits
+// for every part, an empty one too: the worker closes it).
+QStringList partsRun(int parts)
 {
     QStringList calls{"clear list", "show dialog", "disable window"};
-    for (int k = 1; k <= parts; ++k) {
-        calls << "events" << "list";
-        if (!empty.contains(k))
-            calls << "wait for copy";
-    }
+    for (int k = 1; k <= parts; ++k)
+        calls << "events" << "list" << "wait for copy";
     return calls;
 }
 
@@ -177,11 +174,7 @@ TEST(SplitEngine, WritesSizeDivPartPlusOnePartsThatConcatenateToTheSource)
         splitFile(source.path, P, host);
 
         const int n = int(c.partSizes.size());
-        QList<int> empty;
-        for (int k = 1; k <= n; ++k)
-            if (c.partSizes[k - 1] == 0)
-                empty << k;
-        EXPECT_EQ(host.calls, partsRun(n, empty) + kNormalEnd);
+        EXPECT_EQ(host.calls, partsRun(n) + kNormalEnd);
         QStringList names;
         int64_t offset = 0;
         for (int k = 1; k <= n; ++k) {
