@@ -7,9 +7,9 @@
 //   demo_window [--dark] [--page N] [--file F] [--message TEXT] [--seconds S]
 #include "app/Unit1.h"
 #include "app/applicationidentity.h"
-#include "platform/qtdialogservice.h"
-#include "text/editorview.h"
-#include "text/largetextview.h"
+#include "widgets/qtdialogservice.h"
+#include "manualjoin/editorview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QApplication>
 #include <QPalette>

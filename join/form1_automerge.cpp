@@ -9,8 +9,8 @@
 #include "join/setcheck.h"
 #include "join/splitsetfit.h"
 #include "platform/filenames.h"
-#include "platform/pixelprogressbar.h"
-#include "platform/widgetfactory.h"
+#include "widgets/pixelprogressbar.h"
+#include "widgets/widgetfactory.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // split the file into numbered parts with the split engine.
 #include "app/Unit1.h"
 #include "platform/paths.h"
-#include "platform/pixelprogressbar.h"
-#include "platform/widgetfactory.h"
+#include "widgets/pixelprogressbar.h"
+#include "widgets/widgetfactory.h"
 #include "split/Unit5.h"
 #include "split/partsize.h"
 #include "split/splitengine.h"

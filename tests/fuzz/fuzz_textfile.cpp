@@ -10,8 +10,8 @@
 // (always so in Windows-1252) is saved back to the same bytes.
 #include "fuzz_require.h"
 
-#include "text/textencoding.h"
-#include "text/textfile.h"
+#include "textcore/textencoding.h"
+#include "textcore/textfile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "platform/slicedcopy.h"
 
 #include "platform/filestream.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "support/temp_files.h"
 
 #include <gtest/gtest.h>

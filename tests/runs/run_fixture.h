@@ -6,7 +6,7 @@
 #include "page_check_fixture.h"
 #include "window_system_events.h"
 
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "platform/slicedcopy.h"
 
 #include <QFileInfo>

@@ -1,0 +1,169 @@
+#include "textcore/ansicodepage.h"
+
+#include "textcore/textencoding.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+// Bytes 80 to 9F; the rest of the code page is Latin-1.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The length a sequence will have from its first byte; 0 for a byte that
+// starts none.
+int expectedLength(unsigned char first)
+{
+    if (first < 0x80)
+        return 1;
+    if (first >= 0xC2 && first <= 0xDF)
+        return 2;
+    if (first >= 0xE0 && first <= 0xEF)
+        return 3;
+    if (first >= 0xF0 && first <= 0xF4)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+void Utf8Validator::feed(const char *data, int64_t size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *end = p + size;
+    if (!valid_)
+        return;
+    // Complete a sequence that the previous chunk left open.
+    while (pendingLength_ > 0 && p < end) {
+        pending_[pendingLength_++] = *p++;
+        const int needed = expectedLength(pending_[0]);
+        if (pendingLength_ < needed) {
+            if ((pending_[pendingLength_ - 1] & 0xC0) != 0x80) {
+                valid_ = false;
+                return;
+            }
+            continue;
+        }
+        if (utf8SequenceLength(pending_, needed) != needed) {
+            valid_ = false;
+            return;
+        }
+        pendingLength_ = 0;
+    }
+    while (p < end) {
+        // ASCII runs 64 bytes at a time, then eight.
+        while (end - p >= 64) {
+            uint64_t words[8];
+            std::memcpy(words, p, 64);
+            if ((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) & kHighBits)
+                break;
+            p += 64;
+        }
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & kHighBits)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int needed = expectedLength(*p);
+        if (needed == 0) {
+            valid_ = false;
+            return;
+        }
+        if (end - p < needed) {
+            // The chunk ends inside the sequence: keep what there is so far,
+            // provided it can still become valid.
+            for (const auto *q = p + 1; q < end; ++q)
+                if ((*q & 0xC0) != 0x80) {
+                    valid_ = false;
+                    return;
+                }
+            pendingLength_ = int(end - p);
+            std::memcpy(pending_, p, size_t(pendingLength_));
+            return;
+        }
+        if (utf8SequenceLength(p, needed) != needed) {
+            valid_ = false;
+            return;
+        }
+        p += needed;
+    }
+}
+
+bool isValidUtf8(const char *data, int64_t size)
+{
+    Utf8Validator validator;
+    validator.feed(data, size);
+    return validator.finish();
+}
+
+AnsiCodePage chooseAnsiCodePage(const char *data, int64_t size)
+{
+    return isValidUtf8(data, size) ? AnsiCodePage::Utf8 : AnsiCodePage::Windows1252;
+}
+
+char16_t windows1252Unit(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t(byte);
+}
+
+QString decodeWindows1252(const char *data, int64_t size)
+{
+    QString text;
+    text.resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    int64_t i = 0;
+    while (i < size) {
+        // ASCII runs eight bytes at a time.
+        uint64_t word;
+        if (size - i >= 8 && (std::memcpy(&word, p + i, 8), (word & kHighBits) == 0)) {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = p[i + k];
+            i += 8;
+            continue;
+        }
+        out[i] = windows1252Unit(p[i]);
+        ++i;
+    }
+    return text;
+}
+
+QByteArray encodeWindows1252(const QString &text)
+{
+    static const QHash<char16_t, char> highBytes = [] {
+        QHash<char16_t, char> bytes;
+        for (int i = 0; i < 32; ++i)
+            bytes.insert(kHighControls[i], char(0x80 + i));
+        return bytes;
+    }();
+    QByteArray bytes;
+    bytes.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            bytes[i] = char(u);
+        else
+            bytes[i] = highBytes.value(u, '?');
+    }
+    return bytes;
+}
+
+} // namespace corvane
