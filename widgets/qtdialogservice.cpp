@@ -56,7 +56,8 @@ void widenForCaption(QMessageBox &box)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner)
+std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner,
+                                          DefaultButton defaultButton)
 {
     auto box = std::make_unique<QMessageBox>(iconOf(form), captionOf(form), text, QMessageBox::NoButton, owner);
     box->setTextFormat(Qt::PlainText);
@@ -66,7 +67,7 @@ std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text
         QPushButton *no = box->addButton(QMessageBox::No);
         yes->setText(QStringLiteral("&Yes"));
         no->setText(QStringLiteral("&No"));
-        box->setDefaultButton(yes);
+        box->setDefaultButton(defaultButton == DefaultButton::Yes ? yes : no);
         box->setEscapeButton(no); // Esc and the close box answer No
     } else {
         QPushButton *ok = box->addButton(QMessageBox::Ok);
@@ -87,9 +88,9 @@ std::unique_ptr<QMessageBox> failureReportBoxFor(const QString &errorText, QWidg
     return box;
 }
 
-Answer QtDialogService::message(MessageForm form, const QString &text)
+Answer QtDialogService::showMessage(MessageForm form, const QString &text, DefaultButton defaultButton)
 {
-    const std::unique_ptr<QMessageBox> box = messageBoxFor(form, text, activeOwner());
+    const std::unique_ptr<QMessageBox> box = messageBoxFor(form, text, activeOwner(), defaultButton);
     box->exec();
     if (form == MessageForm::Confirmation || form == MessageForm::Warning)
         return box->clickedButton() == box->button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
