@@ -4,8 +4,8 @@
 
 #include "app/pagehints.h"
 #include "platform/guarded.h"
-#include "platform/pixelprogressbar.h"
-#include "platform/widgetfactory.h"
+#include "widgets/pixelprogressbar.h"
+#include "widgets/widgetfactory.h"
 
 #include <QAction>
 #include <QHBoxLayout>

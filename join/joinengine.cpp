@@ -1,5 +1,6 @@
 #include "join/joinengine.h"
 
+#include "join/joinpreflight.h"
 #include "platform/filestream.h"
 
 #include <optional>
@@ -79,17 +80,6 @@ void copySources(const QStringList &sources, FileStream &target, Run &run)
     }
 }
 
-// Refuses the run before anything is deleted or created: a source or a
-// target that is not a regular file (a named pipe would block the run, a
-// device or folder is no file to join), or a file that a running split or
-// join holds (the target of a join still waiting between its sources).
-void refuseUnusableFiles(const QStringList &sources, const QString &target)
-{
-    for (const QString &source : sources)
-        refuseIfNotReadable(source);
-    refuseIfNotReplaceable(target);
-}
-
 // Creates the target, copies the sources and closes it. The run's total is
 // what the sources hold as it starts.
 void writeTarget(const QStringList &sources, const QString &target, Run &run)
@@ -108,7 +98,7 @@ void runAutoMerge(const QStringList &sources, const QString &target, Run &run)
     JoinHost &host = run.host;
     host.setControlsEnabled(false);
     host.refreshWindow();
-    refuseUnusableFiles(sources, target); // after the refresh: a nested run may have started
+    refuseJoinThatCannotRun(sources, target); // after the refresh: a nested run may have started
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::AutoMerge);
@@ -125,7 +115,7 @@ void runJoinAny(const QStringList &sources, const QString &target, Run &run)
 {
     PixelProgress &bar = run.bar;
     JoinHost &host = run.host;
-    refuseUnusableFiles(sources, target);
+    refuseJoinThatCannotRun(sources, target);
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::JoinAny);
@@ -170,8 +160,15 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     DialogService &dialogs = host.dialogs();
     if (!dialogs.confirm(joinConfirmationText(target)))
         return;
-    if (fileExists(target) && !dialogs.warn(joinOverwriteText(target)))
-        return;
+    if (fileExists(target)) {
+        // A set with parts missing would replace a whole file with a shorter
+        // one: asked first, with No as the answer to a hurried Enter.
+        const auto mismatch = targetSizeMismatch(sources, target, regularFileSize);
+        if (mismatch && !dialogs.warnDefaultNo(targetSizeWarningText(target, *mismatch)))
+            return;
+        if (!dialogs.warn(joinOverwriteText(target)))
+            return;
+    }
 
     Run run(bar, host);
     try {

@@ -4,7 +4,7 @@
 // join goes through.
 #include "page_fault_fixture.h"
 
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 
 #include <QDir>
 #include <QFile>

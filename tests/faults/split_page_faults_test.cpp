@@ -3,7 +3,7 @@
 // gone, nothing held open, the source unchanged, and a new split works.
 #include "page_fault_fixture.h"
 
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 
 #include <QDir>
 #include <QFile>

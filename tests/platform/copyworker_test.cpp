@@ -1,7 +1,7 @@
 #include "platform/copyworker.h"
 
 #include "platform/filestream.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "platform/unitofwork.h"
 #include "support/error_text.h"
 #include "support/temp_files.h"

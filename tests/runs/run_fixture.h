@@ -9,7 +9,7 @@
 #include "window_system_events.h"
 
 #include "platform/copyworker.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 
 #include <QFileInfo>
 #include <QPushButton>
