@@ -1,6 +1,6 @@
 #include "app/applicationidentity.h"
 
-#include "platform/widgetfactory.h"
+#include "widgets/widgetfactory.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 // text views included, before the bottom bar.
 #include "app/Unit1.h"
 
-#include "text/editorview.h"
-#include "text/largetextview.h"
+#include "manualjoin/editorview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "app/Unit1.h"
 #include "app/applicationidentity.h"
 #include "help/Unit3.h"
-#include "platform/qtdialogservice.h"
+#include "widgets/qtdialogservice.h"
 #include "split/Unit5.h"
 
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "app/Unit1.h"
 #include "answering_dialogs.h"
 #include "process_usage.h"
-#include "text/editorview.h"
+#include "manualjoin/editorview.h"
 
 #include <Qsci/qsciscintilla.h>
 

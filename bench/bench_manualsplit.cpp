@@ -15,7 +15,7 @@
 #include "answering_dialogs.h"
 #include "app/Unit1.h"
 #include "bench_text_files.h"
-#include "text/largetextview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QApplication>
 #include <QCheckBox>

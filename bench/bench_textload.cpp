@@ -17,7 +17,7 @@
 // 2 x wc -l; every question, the first on a long line included, well under a
 // millisecond.
 #include "bench_text_files.h"
-#include "text/largetext.h"
+#include "manualsplit/largetext.h"
 
 #include <QCoreApplication>
 #include <QDir>

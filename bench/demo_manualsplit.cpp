@@ -5,7 +5,7 @@
 //   demo_manualsplit <text file> [seconds, default 10] [wrap]
 #include "answering_dialogs.h"
 #include "app/Unit1.h"
-#include "text/largetextview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QApplication>
 #include <QCheckBox>

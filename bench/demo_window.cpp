@@ -1,15 +1,16 @@
 // Shows the main window for looking at it (for instance under a virtual
 // display with a window manager, with a screenshot): optionally in a dark
 // palette, on a chosen page, with a text file open on both text pages and a
-// selection in each, or with a message box over it. Quits after the given
+// selection in each (and as the first part of a set on the auto-merge page),
+// or with a message box over it. Quits after the given
 // seconds.
 //
 //   demo_window [--dark] [--page N] [--file F] [--message TEXT] [--seconds S]
 #include "app/Unit1.h"
 #include "app/applicationidentity.h"
-#include "platform/qtdialogservice.h"
-#include "text/editorview.h"
-#include "text/largetextview.h"
+#include "widgets/qtdialogservice.h"
+#include "manualjoin/editorview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -92,6 +93,9 @@ int main(int argc, char **argv)
             form.ManualJoinTextFiles1Click();
             form.BitBtn30->click(); // add to the end
             form.SynEdit3->setSelection({1, 2}, {10, 3});
+            // The file as the first part of a set on the auto-merge page.
+            form.AutoMerge1Click();
+            form.BitBtn26->click();
         }
         form.PageControl1->setCurrentIndex(page);
         form.PageControl1Change();

@@ -1,7 +1,7 @@
 #include "help/Unit3.h"
 
 #include "help/about.h"
-#include "platform/widgetfactory.h"
+#include "widgets/widgetfactory.h"
 
 #include <QCoreApplication>
 #include <QDir>

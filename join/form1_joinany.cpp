@@ -5,8 +5,8 @@
 #include "join/joinchecks.h"
 #include "join/joinlist.h"
 #include "join/joinpageglue.h"
-#include "platform/pixelprogressbar.h"
-#include "platform/widgetfactory.h"
+#include "widgets/pixelprogressbar.h"
+#include "widgets/widgetfactory.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -68,11 +68,10 @@ FileStream FileStream::create(const QString &path)
     return FileStream(FileHandle(handle.release()), path, std::move(claim));
 }
 
-void FileStream::close()
+void FileStream::closeHandle()
 {
     if (handle_.valid())
         ::CloseHandle(handle_.release());
-    claim_.release();
 }
 
 int64_t FileStream::size() const

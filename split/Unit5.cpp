@@ -1,6 +1,6 @@
 #include "split/Unit5.h"
 
-#include "platform/widgetfactory.h"
+#include "widgets/widgetfactory.h"
 #include "split/busyplacement.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // The pictures on the buttons, the program's icon and the text views' font.
-#include "platform/widgetfactory.h"
+#include "widgets/widgetfactory.h"
 
 #include "support/temp_files.h"
 

@@ -2,12 +2,12 @@
 // command does, without its dialog; drops are refused while a run is going on.
 #include "app/Unit1.h"
 #include "help/Unit3.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "split/Unit5.h"
 #include "support/drops.h"
 #include "support/window_fixture.h"
-#include "text/editorview.h"
-#include "text/largetextview.h"
+#include "manualjoin/editorview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QApplication>
 #include <QDropEvent>

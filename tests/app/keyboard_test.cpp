@@ -5,8 +5,8 @@
 #include "help/Unit3.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
-#include "text/editorview.h"
-#include "text/largetextview.h"
+#include "manualjoin/editorview.h"
+#include "manualsplit/largetextview.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -6,7 +6,7 @@
 #include "help/about.h"
 #include "support/scripted_dialogs.h"
 
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // join goes through.
 #include "page_fault_fixture.h"
 
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +49,12 @@ const JoinFault kJoinFaults[] = {
     {"DiskFullInTheSecondSource",
      [](const JoinRun &) {
          faults::failWritesAfter(1500, ENOSPC);
+         return QStringLiteral("Stream write error.");
+     }},
+    // A stick pulled out during the second source: the target failed.
+    {"TargetDeviceGoneInTheSecondSource",
+     [](const JoinRun &) {
+         faults::failWritesAfter(1500, EIO);
          return QStringLiteral("Stream write error.");
      }},
     {"DiskFullInTheBufferCopy",

@@ -4,7 +4,7 @@
 // given to the save dialog.
 #include "app/Unit1.h"
 #include "support/scripted_dialogs.h"
-#include "text/largetextview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -4,7 +4,7 @@
 // from keep their bytes.
 #include "page_fault_fixture.h"
 
-#include "text/editorview.h"
+#include "manualjoin/editorview.h"
 
 #include <QFile>
 #include <QPushButton>

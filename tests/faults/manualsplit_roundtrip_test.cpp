@@ -6,7 +6,7 @@
 
 #include "platform/numfmt.h"
 #include "support/temp_files.h"
-#include "text/sizetext.h"
+#include "textcore/sizetext.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -7,10 +7,10 @@
 #include "page_check_fixture.h"
 #include "page_commands.h"
 
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "support/hang_guard.h"
 #include "support/special_files.h"
-#include "text/editorview.h"
+#include "manualjoin/editorview.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // gone, nothing held open, the source unchanged, and a new split works.
 #include "page_fault_fixture.h"
 
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +47,18 @@ const SplitFault kSplitFaults[] = {
     {"DiskFullHalfWay", "movie.avi",
      [](const SplitRun &) {
          faults::failWritesAfter(kSourceSize / 2, ENOSPC);
+         return QStringLiteral("Stream write error.");
+     }},
+    // A stick pulled out, or a target whose file system turned read-only:
+    // the target failed, not the source.
+    {"TargetDeviceGoneHalfWay", "movie.avi",
+     [](const SplitRun &) {
+         faults::failWritesAfter(kSourceSize / 2, EIO);
+         return QStringLiteral("Stream write error.");
+     }},
+    {"TargetTurnedReadOnlyHalfWay", "movie.avi",
+     [](const SplitRun &) {
+         faults::failWritesAfter(kSourceSize / 2, EROFS);
          return QStringLiteral("Stream write error.");
      }},
     {"DiskFullInTheBufferCopy", "movie.avi",

@@ -7,11 +7,11 @@
 #include "page_commands.h"
 
 #include "platform/filenames.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "support/drops.h"
 #include "support/special_files.h"
-#include "text/editorview.h"
-#include "text/largetextview.h"
+#include "manualjoin/editorview.h"
+#include "manualsplit/largetextview.h"
 
 #include <QDir>
 #include <QDirIterator>

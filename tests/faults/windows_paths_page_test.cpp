@@ -7,9 +7,9 @@
 #include "page_commands.h"
 
 #include "platform/filestream.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "platform/system.h"
-#include "text/editorview.h"
+#include "manualjoin/editorview.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 // The large-file text model on arbitrary bytes. Its lines and code page are
-// those of the reading rule (text/textfile.h: a file without a mark that is
+// those of the reading rule (textcore/textfile.h: a file without a mark that is
 // not valid UTF-8 is Windows-1252, where the bytes of U+2028 break no line),
 // also when its line index is built through small windows; every position has a byte offset that never decreases along
 // the positions, starts at 0 and reaches the file's size at the end of the
@@ -9,10 +9,10 @@
 // later offset, so the pieces follow on without gap or overlap.
 #include "fuzz_require.h"
 
-#include "text/largetext.h"
-#include "text/linebreakscanner.h"
-#include "text/textencoding.h"
-#include "text/textfile.h"
+#include "manualsplit/largetext.h"
+#include "textcore/linebreakscanner.h"
+#include "textcore/textencoding.h"
+#include "textcore/textfile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // The main window with scripted dialogs and a temporary folder, for the tests
 // of the two join pages.
 #include "app/Unit1.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "split/Unit5.h"
 #include "support/window_fixture.h"
 

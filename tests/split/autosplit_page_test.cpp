@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
 #include "support/qt_printers.h"
-#include "platform/pixelprogressbar.h"
+#include "widgets/pixelprogressbar.h"
 #include "split/Unit5.h"
 #include "split/partsize.h"
 #include "support/scripted_dialogs.h"

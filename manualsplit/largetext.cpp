@@ -1,0 +1,317 @@
+#include "manualsplit/largetext.h"
+
+#include "platform/filestream.h"
+#include "textcore/linebreakscanner.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+// Lines longer than this many bytes get notes of where their units stand;
+// shorter ones are walked from their start.
+constexpr int64_t kLongLine = int64_t(64) << 10;
+// Columns up to this many units are found by walking from the line's start
+// even in a long line, so a click near the start needs no notes.
+constexpr int64_t kNearStart = 4 * UnitCheckpoints::kStep;
+
+} // namespace
+
+bool LargeText::utf16() const
+{
+    return mark_.encoding == SaveEncoding::Utf16LE || mark_.encoding == SaveEncoding::Utf16BE;
+}
+
+bool LargeText::singleByte() const
+{
+    return mark_.encoding == SaveEncoding::Ansi && codePage_ == AnsiCodePage::Windows1252;
+}
+
+void LargeText::loadFromFile(const QString &path)
+{
+    // The lines are found by reading the file through a small buffer; the
+    // bytes themselves stay in the system's file cache, mapped, and only the
+    // pages of the lines shown are touched.
+    FileStream file = FileStream::openRead(path);
+    IndexedText indexed = indexText([&file](char *buffer, int64_t count) { return file.read(buffer, count); });
+    file.close();
+    FileMapping mapping = FileMapping::openRead(path, indexed.size);
+    const char *data = mapping.data();
+    adopt(std::move(indexed), std::move(mapping), QByteArray(), data);
+}
+
+void LargeText::loadFromBytes(const QByteArray &bytes)
+{
+    IndexedText indexed = indexBytes(bytes.constData(), bytes.size());
+    adopt(std::move(indexed), FileMapping(), bytes, bytes.constData());
+}
+
+void LargeText::adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes, const char *data)
+{
+    mapping_ = std::move(mapping);
+    ownBytes_ = std::move(bytes);
+    data_ = data;
+    size_ = indexed.size;
+    mark_ = indexed.mark;
+    codePage_ = indexed.codePage;
+    validUtf8_ = indexed.validUtf8;
+    unitNotes_ = std::move(indexed.unitNotes);
+    lineBreak_ = indexed.seen.kind();
+    index_ = std::move(indexed.index);
+    lineCount_ = index_.size();
+    firstLine_ = 0;
+    start_ = 0;
+    startUnits_ = 0;
+    checkpoints_.clear();
+}
+
+void LargeText::clear()
+{
+    mapping_ = FileMapping();
+    ownBytes_ = QByteArray();
+    data_ = nullptr;
+    size_ = 0;
+    index_.clear();
+    validUtf8_ = false;
+    unitNotes_.clear();
+    lineCount_ = 0;
+    firstLine_ = 0;
+    start_ = 0;
+    startUnits_ = 0;
+    checkpoints_.clear();
+}
+
+bool LargeText::textIsEmpty() const
+{
+    const int64_t lines = lineCount();
+    if (lines == 0)
+        return true;
+    if (lines > 1)
+        return false;
+    const Span s = lineSpan(1);
+    return s.begin == s.end;
+}
+
+LargeText::Span LargeText::lineSpan(int64_t line) const
+{
+    const int64_t fileLine = firstLine_ + line - 1;
+    const int64_t lineStart = index_.at(fileLine);
+    const bool cutInto = line == 1 && start_ > lineStart;
+    const int64_t begin = cutInto ? start_ : lineStart;
+    int64_t end = fileLine + 1 < lineCount_ ? index_.at(fileLine + 1) : size_;
+    // Take the break off the end: an optional LF, CR and U+2028, in this order
+    // from the back, never reaching into the line's text.
+    const char *d = data_;
+    if (utf16()) {
+        if (fileLine + 1 < lineCount_) {
+            const bool little = mark_.encoding == SaveEncoding::Utf16LE;
+            auto unitBefore = [&](int64_t at) -> char16_t {
+                const auto *u = reinterpret_cast<const unsigned char *>(d + at - 2);
+                return little ? char16_t(u[0] | (u[1] << 8)) : char16_t((u[0] << 8) | u[1]);
+            };
+            if (end - 2 >= begin && unitBefore(end) == 0x0A)
+                end -= 2;
+            if (end - 2 >= begin && unitBefore(end) == 0x0D)
+                end -= 2;
+            if (end - 2 >= begin && unitBefore(end) == kLineSeparator)
+                end -= 2;
+        }
+    } else if (fileLine + 1 < lineCount_) {
+        if (end - 1 >= begin && d[end - 1] == '\n')
+            --end;
+        if (end - 1 >= begin && d[end - 1] == '\r')
+            --end;
+        // In Windows-1252 these bytes are three characters, not a break.
+        if (!singleByte() && end - 3 >= begin && d[end - 3] == '\xE2' && d[end - 2] == '\x80'
+            && d[end - 1] == '\xA8')
+            end -= 3;
+    }
+    return {begin, end, fileLine, lineStart, cutInto ? startUnits_ : 0};
+}
+
+int64_t LargeText::unitsBefore(int64_t offset) const
+{
+    const auto after = std::upper_bound(unitNotes_.begin(), unitNotes_.end(), offset,
+                                        [](int64_t at, const UnitSpot &note) { return at < note.bytes; });
+    const UnitSpot &note = *(after - 1);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data_);
+    return note.units + countValidUtf8Units(bytes + note.bytes, offset - note.bytes);
+}
+
+UnitSpot LargeText::placeOfUnits(int64_t units) const
+{
+    const auto after = std::upper_bound(unitNotes_.begin(), unitNotes_.end(), units,
+                                        [](int64_t u, const UnitSpot &note) { return u < note.units; });
+    UnitSpot from = *(after - 1);
+    // A note may fall inside a character already counted.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data_);
+    while (from.bytes < size_ && isUtf8Continuation(bytes[from.bytes]))
+        ++from.bytes;
+    return walkUtf8Units(bytes, size_, from, units - from.units);
+}
+
+const UnitCheckpoints *LargeText::checkpointsOf(const Span &span) const
+{
+    if (utf16() || singleByte() || validUtf8_ || span.end - span.lineStart <= kLongLine)
+        return nullptr;
+    auto found = checkpoints_.find(span.fileLine);
+    if (found == checkpoints_.end()) {
+        const auto *line = reinterpret_cast<const unsigned char *>(data_ + span.lineStart);
+        found = checkpoints_.emplace(span.fileLine, UnitCheckpoints(line, span.end - span.lineStart)).first;
+    }
+    return &found->second;
+}
+
+UnitSpot LargeText::spotOf(const Span &span, int64_t units) const
+{
+    const int64_t length = span.end - span.begin;
+    units = std::max<int64_t>(units, 0);
+    if (utf16()) {
+        const int64_t bytes = std::min(length, units * 2);
+        return {bytes, (bytes + 1) / 2};
+    }
+    if (singleByte()) {
+        const int64_t bytes = std::min(length, units);
+        return {bytes, bytes};
+    }
+    const auto *begin = reinterpret_cast<const unsigned char *>(data_ + span.begin);
+    if (units <= kNearStart || length <= kLongLine)
+        return walkUtf8Units(begin, length, {}, units);
+    if (validUtf8_) {
+        const int64_t unitsAtBegin = unitsBefore(span.begin);
+        const int64_t unitsAtEnd = unitsBefore(span.end);
+        if (unitsAtBegin + units >= unitsAtEnd)
+            return {length, unitsAtEnd - unitsAtBegin};
+        const UnitSpot place = placeOfUnits(unitsAtBegin + units);
+        return {place.bytes - span.begin, place.units - unitsAtBegin};
+    }
+    const UnitCheckpoints *notes = checkpointsOf(span);
+    const auto *line = reinterpret_cast<const unsigned char *>(data_ + span.lineStart);
+    const UnitSpot spot = notes->spotOfUnits(line, span.end - span.lineStart, span.unitsBefore + units);
+    const int64_t skipped = span.begin - span.lineStart;
+    return {spot.bytes - skipped, spot.units - span.unitsBefore};
+}
+
+QString LargeText::lineUnits(int64_t line, int64_t from, int64_t count) const
+{
+    const Span s = lineSpan(line);
+    from = std::max<int64_t>(from, 0);
+    count = std::max<int64_t>(count, 0);
+    const UnitSpot spot = from == 0 ? UnitSpot{} : spotOf(s, from);
+    // The spot may stand one unit early, at the start of a surrogate pair.
+    const int64_t early = from - spot.units;
+    const int64_t begin = s.begin + spot.bytes;
+    int64_t end = s.end;
+    if (count < end - begin) {
+        // No unit takes more than three bytes (a four-byte character is two).
+        const int64_t wanted = count + early;
+        end = std::min(end, begin + (utf16() ? wanted * 2 : singleByte() ? wanted : wanted * 3 + 3));
+    }
+    QString text = decodeText(data_ + begin, end - begin, mark_.encoding, codePage_);
+    if (early > 0)
+        text.remove(0, early);
+    if (text.size() > count)
+        text.truncate(count);
+    return text;
+}
+
+QString LargeText::lineText(int64_t line, int64_t maxUnits) const
+{
+    if (maxUnits >= 0)
+        return lineUnits(line, 0, maxUnits);
+    const Span s = lineSpan(line);
+    return decodeText(data_ + s.begin, s.end - s.begin, mark_.encoding, codePage_);
+}
+
+int64_t LargeText::lineLength(int64_t line) const
+{
+    const Span s = lineSpan(line);
+    const int64_t length = s.end - s.begin;
+    if (utf16())
+        return (length + 1) / 2;
+    if (singleByte())
+        return length;
+    if (length > kLongLine && validUtf8_)
+        return unitsBefore(s.end) - unitsBefore(s.begin);
+    if (length > kLongLine)
+        return checkpointsOf(s)->units() - s.unitsBefore;
+    return walkUtf8Units(reinterpret_cast<const unsigned char *>(data_ + s.begin), length, {}, INT64_MAX).units;
+}
+
+LargeText::LineBytes LargeText::lineBytes(int64_t line) const
+{
+    const Span s = lineSpan(line);
+    LineBytes bytes;
+    bytes.data = reinterpret_cast<const unsigned char *>(data_ + s.begin);
+    bytes.size = s.end - s.begin;
+    bytes.encoding = mark_.encoding;
+    bytes.codePage = codePage_;
+    bytes.oneUnitPerByte = singleByte();
+    bytes.validUtf8 = validUtf8_ && !utf16() && !singleByte();
+    return bytes;
+}
+
+int64_t LargeText::lineLengthUpTo(int64_t line, int64_t limit) const
+{
+    const Span s = lineSpan(line);
+    // A unit takes at most three bytes, so a line has at least a third as
+    // many units as bytes.
+    if (limit <= (s.end - s.begin) / 3)
+        return std::max<int64_t>(limit, 0);
+    return std::min(lineLength(line), limit);
+}
+
+int64_t LargeText::byteOffset(TextPosition position) const
+{
+    const int64_t lines = lineCount();
+    if (lines == 0)
+        return start_;
+    const int64_t line = std::clamp<int64_t>(position.line, 1, lines);
+    if (line == 1 && position.column <= 1)
+        return start_;
+    const Span s = lineSpan(line);
+    return s.begin + spotOf(s, position.column - 1).bytes;
+}
+
+void LargeText::cutBefore(TextPosition position)
+{
+    if (lineCount() == 0)
+        return;
+    const int64_t line = std::clamp<int64_t>(position.line, 1, lineCount());
+    if (line == 1 && position.column <= 1)
+        return;
+    const Span s = lineSpan(line);
+    const UnitSpot spot = spotOf(s, position.column - 1);
+    firstLine_ = s.fileLine;
+    start_ = s.begin + spot.bytes;
+    startUnits_ = s.unitsBefore + spot.units;
+}
+
+void LargeText::cutAll()
+{
+    if (lineCount() > 0) {
+        const int64_t last = lineCount();
+        cutBefore({lineLength(last) + 1, last});
+    }
+    start_ = size_;
+}
+
+QString LargeText::textBetween(TextPosition a, TextPosition b) const
+{
+    const int64_t lines = lineCount();
+    if (lines == 0)
+        return {};
+    const auto length = [this](int64_t line) { return lineLength(line); };
+    const TextPosition from = applySelectionRule(std::min(a, b), lines, length, {});
+    const TextPosition to = applySelectionRule(std::max(a, b), lines, length, {});
+    if (from.line == to.line)
+        return lineUnits(from.line, from.column - 1, to.column - from.column);
+    QString text = lineUnits(from.line, from.column - 1, INT64_MAX);
+    for (int64_t l = from.line + 1; l < to.line; ++l)
+        text += QStringLiteral("\r\n") + lineText(l);
+    text += QStringLiteral("\r\n") + lineText(to.line, to.column - 1);
+    return text;
+}
+
+} // namespace corvane
