@@ -4,7 +4,10 @@
 #include "platform/filenames.h"
 #include "platform/filestream.h"
 #include "platform/progress.h"
+#include "platform/hashfeed.h"
+#include "split/checksumfile.h"
 #include "split/partsize.h"
+#include "split/splitchecksums.h"
 
 #include <algorithm>
 #include <optional>
@@ -57,6 +60,15 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         progress.units = parts;
         progress.totalBytes = size;
 
+        const QString setFileName = path::extractFileName(host.partNaming().chosenFileName, rules);
+        const QString checksumPath = splitChecksumFilePath(host.partNaming(), rules);
+        removeStaleChecksumFile(checksumPath, setFileName, extension);
+        // Lane 0 hashes each part, lane 1 the whole file.
+        std::optional<HashFeed> hashes;
+        if (host.writeChecksums())
+            hashes.emplace(2);
+        QList<ChecksumLine> checksums;
+
         for (int64_t k = 1; k <= parts; ++k) {
             stepForUnitOfWork(bar);
             progress.unit = k;
@@ -89,10 +101,16 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.
             copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host,
-                           TargetAfterCopy::Closed);
+                           TargetAfterCopy::Closed, hashes ? &*hashes : nullptr);
             part->close();
+            if (hashes)
+                checksums << ChecksumLine{path::extractFileName(name, rules), hashes->finish(0)};
         }
         source->close();
+        if (hashes && unrepresentablePart.isEmpty()) {
+            checksums << ChecksumLine{setFileName, hashes->finish(1)};
+            writeChecksumFile(checksumPath, checksums);
+        }
     } catch (...) {
         if (part)
             part->close();
