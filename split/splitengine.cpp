@@ -60,9 +60,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         progress.units = parts;
         progress.totalBytes = size;
 
-        const QString setFileName = path::extractFileName(host.partNaming().chosenFileName, rules);
-        const QString checksumPath = splitChecksumFilePath(host.partNaming(), rules);
-        removeStaleChecksumFile(checksumPath, setFileName, extension);
+        QString setFileName, checksumPath; // of the first part's naming
         // Lane 0 hashes each part, lane 1 the whole file.
         std::optional<HashFeed> hashes;
         if (host.writeChecksums())
@@ -73,7 +71,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             stepForUnitOfWork(bar);
             progress.unit = k;
             bar.setShown(true);
-            const QString name = partFileName(host.partNaming(), k, extension, rules);
+            const PartNaming naming = host.partNaming();
+            const QString name = partFileName(naming, k, extension, rules);
             host.processEvents();
             const bool closing = host.closeRequested();
             if (host.abortRequested() || closing) {
@@ -97,6 +96,11 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             // would empty the source before it is read.
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
+            if (k == 1) {
+                setFileName = path::extractFileName(naming.chosenFileName, rules);
+                checksumPath = splitChecksumFilePath(naming, rules);
+                removeStaleChecksumFile(checksumPath, setFileName, extension);
+            }
             part = FileStream::create(name);
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.

@@ -60,7 +60,7 @@ QString partIsSourceMessage(const QString &partName);
 // (for its part and for the whole file) and a split that ends whole writes
 // the checksum file beside the parts; a cancelled, closed or failed one
 // writes none. Either way a checksum file there that lists parts of this set
-// is deleted before the first part is written.
+// is deleted just before the first part is written.
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,

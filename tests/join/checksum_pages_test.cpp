@@ -191,12 +191,13 @@ TEST_F(ChecksumPages, ASplitRemovesTheChecksumFileOfAnEarlierSplitAndACancelledO
     EXPECT_EQ(shown().last(), kDone + source);
     EXPECT_EQ(readAll(source), original);
 
-    // Cancelled at the first part, with the box on.
+    // Cancelled while the first part is written, with the box on. (Cancelled
+    // before it, the old parts and their checksum file would still agree.)
     ASSERT_EQ(splitWithChecksums().size(), 11);
     ASSERT_TRUE(QFile::exists(checksumFile));
     dialogs.clear();
-    QTimer::singleShot(0, busy, [this] { busy->BitBtn1->click(); });
-    split();
+    QTimer::singleShot(0, busy, [this] { QTimer::singleShot(0, busy, [this] { busy->BitBtn1->click(); }); });
+    EXPECT_EQ(split().size(), 1);
     EXPECT_EQ(shown(), QStringList{"Operation Aborted."});
     EXPECT_FALSE(QFile::exists(checksumFile));
 }
