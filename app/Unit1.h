@@ -168,6 +168,7 @@ public:
     void BitBtn34Click();
     void BitBtn35Click();
     void BitBtn4Click();
+    void ChecksumBoxToggled();
     void SplitFile(const QString &sourcePath, int32_t partSize);
 
     QWidget *Panel9 = nullptr;
@@ -189,6 +190,7 @@ public:
     QLabel *Label22 = nullptr;
     QLineEdit *Edit8 = nullptr;
     QPushButton *BitBtn41 = nullptr;
+    QCheckBox *ChecksumBox = nullptr;
     QLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
@@ -198,7 +200,8 @@ public:
     // The concatenation engine both join pages call: joins the sources into
     // the target, driving the page's bar and disabling its controls in order.
     void JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
-                   const QList<QPushButton *> &controls, corvane::JoinPage page);
+                   const QList<QPushButton *> &controls, corvane::JoinPage page,
+                   const std::optional<corvane::SetChecksums> &checksums = std::nullopt);
     void buildAutoMergePage();
     void BitBtn26Click();
     void LoadFiles();

@@ -55,9 +55,10 @@ private:
 } // namespace
 
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
-                       const QList<QPushButton *> &controls, corvane::JoinPage page)
+                       const QList<QPushButton *> &controls, corvane::JoinPage page,
+                       const std::optional<corvane::SetChecksums> &checksums)
 {
     RunInProgress running(*this);
     WindowJoinHost host(*this, running, controls);
-    corvane::joinFiles(sources, target, bar, host, page);
+    corvane::joinFiles(sources, target, bar, host, page, checksums);
 }
