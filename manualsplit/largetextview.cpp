@@ -2,6 +2,7 @@
 
 #include "widgets/widgetfactory.h"
 
+#include "manualsplit/charactercells.h"
 #include "manualsplit/largetextaccessible.h"
 #include "widgets/viewcolours.h"
 
@@ -117,9 +118,9 @@ TextPosition LargeTextView::selectionRule(TextPosition position) const
 {
     // Only whether the line reaches the column counts: a long line is not
     // walked to its end.
-    return applySelectionRule(
+    return text_.characterStart(applySelectionRule(
         position, lineCount(), [this, position](int64_t l) { return text_.lineLengthUpTo(l, position.column); },
-        CaretOptions{true, wordWrap_});
+        CaretOptions{true, wordWrap_}));
 }
 
 // ---- Caret and selection ----
@@ -196,6 +197,16 @@ void LargeTextView::clearSelection()
     else
         text_.cutBefore(selectionEnd());
     showFromStart();
+}
+
+void LargeTextView::restoreSelection(const Selection &selection)
+{
+    moveCaret(selection.caret, false);
+    anchor_ = selection.anchor;
+    farEnd_ = selection.farEnd;
+    selectedToEnd_ = selection.toEnd;
+    viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 QString LargeTextView::selText() const
@@ -429,10 +440,15 @@ void LargeTextView::paintEvent(QPaintEvent *)
 
 // ---- Keyboard and mouse ----
 
-void LargeTextView::copySelection() const
+void LargeTextView::copySelection()
 {
-    if (selAvail())
-        QApplication::clipboard()->setText(selText());
+    if (!selAvail())
+        return;
+    if (selLength() > kCopyLimit) {
+        emit copyRefused();
+        return;
+    }
+    QApplication::clipboard()->setText(selText());
 }
 
 void LargeTextView::keyPressEvent(QKeyEvent *event)
@@ -452,19 +468,22 @@ void LargeTextView::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Left:
         if (to.column > 1) {
-            --to.column;
-            if (to.column > 1 && unitAt(to).isLowSurrogate())
-                --to.column;
+            --to.column; // the caret rule takes it to the cell's start
         } else if (to.line > 1) {
             --to.line;
             to.column = lineLength(to.line) + 1;
         }
         break;
-    case Qt::Key_Right:
-        if (unitAt(to).isHighSurrogate())
-            ++to.column;
+    case Qt::Key_Right: {
+        // Past the whole cell: the units drawn in it come after its first.
+        QChar before = unitAt(to);
         ++to.column;
+        for (QChar next = unitAt(to); !next.isNull() && joinsPrevious(before, next); next = unitAt(to)) {
+            before = next;
+            ++to.column;
+        }
         break;
+    }
     case Qt::Key_Up: --to.line; break;
     case Qt::Key_Down: ++to.line; break;
     case Qt::Key_PageUp:
@@ -552,6 +571,7 @@ void LargeTextView::mouseDoubleClickEvent(QMouseEvent *event)
     leftPressed_ = true;
     afterDoubleClick_ = true;
     selectWordAt(positionAt(event->position().toPoint()));
+    emit doubleClicked();
 }
 
 void LargeTextView::selectWordAt(TextPosition position)
@@ -587,7 +607,7 @@ void LargeTextView::selectWordAt(TextPosition position)
             more = i == kPiece;
         }
     }
-    anchor_ = {from + 1, line};
+    anchor_ = selectionRule({from + 1, line});
     moveCaret({to + 1, line}, true);
 }
 

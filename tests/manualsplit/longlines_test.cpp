@@ -77,14 +77,9 @@ Line encodeLine(const QString &text, Kind kind, std::mt19937 &random)
         }
         line.bytes += bytes;
         line.units += character;
-        // UTF-16 places a position between the two units of a pair, as it
-        // does anywhere else; UTF-8 and the code page at the pair's start.
-        if (kind == Kind::Utf16LE) {
-            for (qsizetype u = 0; u < character.size(); ++u)
-                line.characters.push_back({2, 1});
-        } else {
-            line.characters.push_back({int(bytes.size()), int(character.size())});
-        }
+        // A position between the two units of a pair is at the pair's start,
+        // in every encoding.
+        line.characters.push_back({int(bytes.size()), int(character.size())});
         if (kind == Kind::Utf8WithInvalidBytes && random() % 500 == 0) {
             line.bytes += "\xFF";
             line.units += QChar(0xFFFD);
