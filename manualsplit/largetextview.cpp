@@ -4,6 +4,7 @@
 
 #include "manualsplit/charactercells.h"
 #include "manualsplit/largetextaccessible.h"
+#include "manualsplit/rowpainter.h"
 #include "widgets/viewcolours.h"
 
 #include <QApplication>
@@ -23,18 +24,6 @@ namespace corvane {
 namespace {
 
 constexpr int kRightEdgeColumn = 80;
-
-// What a unit looks like on screen: tabs as blanks, control characters as
-// their visible pictures, so each unit keeps its one column.
-QChar shownAs(QChar unit)
-{
-    const char16_t u = unit.unicode();
-    if (u < 0x20)
-        return QChar(char16_t(0x2400 + u));
-    if (u == 0x7F)
-        return QChar(char16_t(0x2421));
-    return unit;
-}
 
 bool isWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_' || unit.isMark(); }
 
@@ -336,32 +325,7 @@ void LargeTextView::focusOutEvent(QFocusEvent *event)
 
 void LargeTextView::drawRow(QPainter &painter, const Row &row, int y) const
 {
-    QString shown;
-    shown.reserve(row.columns.back());
-    bool simple = true;
-    for (qsizetype i = 0; i < row.units.size(); ++i) {
-        const QChar unit = row.units.at(i);
-        if (unit == u'\t')
-            shown.append(QString(int(row.columns[size_t(i) + 1] - row.columns[size_t(i)]), QLatin1Char(' ')));
-        else
-            shown.append(shownAs(unit));
-        simple = simple && unit.unicode() < 0x2E80 && !unit.isSurrogate();
-    }
-    const int x0 = rowGeometry().rowLeft();
-    if (simple) {
-        painter.drawText(x0, y + ascent_, shown);
-        return;
-    }
-    // Characters that may not fill one column exactly: each at its column.
-    for (qsizetype i = 0; i < row.units.size(); ++i) {
-        const QChar unit = row.units.at(i);
-        if (unit == u'\t' || unit.isLowSurrogate())
-            continue;
-        QString glyph(shownAs(unit));
-        if (unit.isHighSurrogate() && i + 1 < row.units.size())
-            glyph.append(row.units.at(i + 1));
-        painter.drawText(x0 + int(row.columns[size_t(i)] * charWidth_), y + ascent_, glyph);
-    }
+    paintRowCells(painter, row, {rowGeometry().rowLeft(), y, ascent_, charWidth_, lineHeight_});
 }
 
 void LargeTextView::paintEvent(QPaintEvent *)
