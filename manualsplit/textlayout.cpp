@@ -77,7 +77,7 @@ int64_t nextRowStart(QStringView units, int64_t rowStart, int64_t width, int tab
     for (int64_t i = 0; i < rest.size(); ++i) {
         const char16_t u = rest[i].unicode();
         const int64_t w = columnsOfUnit(rest, i, column, tabWidth);
-        if (column + w > width && i > 0)
+        if (w > 0 && column + w > width && i > 0)
             return rowStart + (afterBlank > 0 ? afterBlank : i);
         column += w;
         if ((u == u' ' || u == u'\t') && !insideCell(rest, i + 1))
