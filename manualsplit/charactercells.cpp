@@ -2,6 +2,8 @@
 
 #include "textcore/utf8.h"
 
+#include <cstring>
+
 namespace corvane {
 
 bool isWideCharacter(char32_t c)
@@ -48,7 +50,20 @@ int64_t columnsOfUnit(QStringView row, int64_t at, int64_t column, int tabWidth)
 bool oneColumnEach(const unsigned char *bytes, int64_t from, int64_t to, bool &tabs)
 {
     tabs = false;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    constexpr uint64_t kOnes = 0x0101010101010101u;
     for (int64_t at = from; at < to;) {
+        // Eight bytes of ASCII at a time: only a tab among them counts.
+        if (to - at >= 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            if ((word & kHigh) == 0) {
+                const uint64_t tab = word ^ (kOnes * '\t');
+                tabs = tabs || ((tab - kOnes) & ~tab & kHigh) != 0;
+                at += 8;
+                continue;
+            }
+        }
         const unsigned char c = bytes[at];
         if (c < 0x80) {
             tabs = tabs || c == '\t';
