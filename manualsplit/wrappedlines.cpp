@@ -122,9 +122,15 @@ bool WrappedLines::nextRow(const LargeText::LineBytes &line, RowStart &row) cons
         // Every character of the row and the one after it one column wide
         // (tabs aside), and none drawn in the cell before it.
         bool tabs = false;
-        const bool oneColumn = line.oneUnitPerByte || oneColumnEach(data, from, std::min(line.size, walk.at + 1), tabs);
-        if (line.oneUnitPerByte)
+        bool oneColumn = true;
+        if (line.oneUnitPerByte || walk.ascii) {
             tabs = std::memchr(data + from, '\t', size_t(walk.at - from)) != nullptr;
+            bool tabAfter = false; // the character after the row: not a tab
+            if (walk.ascii && walk.at < line.size && data[walk.at] >= 0x80)
+                oneColumn = oneColumnEach(data, walk.at, walk.at + 1, tabAfter);
+        } else {
+            oneColumn = oneColumnEach(data, from, std::min(line.size, walk.at + 1), tabs);
+        }
         if (oneColumn && !tabs) {
             if (walk.at >= line.size)
                 return false; // the rest fits
