@@ -264,6 +264,7 @@ public:
     void BitBtn1Click();
     void selclick(QObject *Sender);
     void SynEdit1KeyUp();
+    void SynEdit1CopyRefused();
     void Scrolldown1001Click(QObject *Sender);
     void BitBtn13Click(QObject *Sender);
     void Edit2Click();

@@ -257,6 +257,7 @@ CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size,
     int64_t at = from;
     int64_t characters = 0;
     bool fourBytes = false;
+    bool ascii = true;
     while (at < size) {
         // Runs of ASCII 32 bytes at a time, then whole words, while they hold
         // fewer characters than are left.
@@ -271,6 +272,7 @@ CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size,
             if ((word & kHighBits) != 0) {
                 characters += 8 - bytesMarked(continuationBits(word));
                 fourBytes = fourBytes || fourByteLeadBits(word) != 0;
+                ascii = false;
             } else {
                 characters += 8;
             }
@@ -284,9 +286,10 @@ CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size,
             ++characters;
             fourBytes = fourBytes || c >= 0xF0;
         }
+        ascii = ascii && c < 0x80;
         ++at;
     }
-    return {at, fourBytes};
+    return {at, fourBytes, ascii};
 }
 
 } // namespace corvane

@@ -147,10 +147,12 @@ int64_t countValidUtf8Units(const unsigned char *bytes, int64_t size);
 
 // Valid UTF-8, fast: where the character `count` characters after the one at
 // `from` begins (`size` when there are fewer), and whether a character of
-// four bytes (two units) came before it.
+// four bytes (two units) came before it, and whether every byte before it is
+// ASCII.
 struct CharacterWalk {
     int64_t at;
     bool fourBytes;
+    bool ascii = false;
 };
 CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size, int64_t from, int64_t count);
 

@@ -3,6 +3,7 @@
 // offsets of unit counts, each against a table and against plain references.
 #include "textcore/utf8.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -331,6 +332,9 @@ TEST(Utf8Units, ValidTextWalkedByCharacters)
             ASSERT_EQ(walk.at, starts[last].bytes) << text.toHex().constData() << " count " << count;
             const bool fourBytes = starts[last].units - starts[first].units > int64_t(last - first);
             ASSERT_EQ(walk.fourBytes, fourBytes) << text.toHex().constData() << " count " << count;
+            const QByteArray walked = text.mid(starts[first].bytes, walk.at - starts[first].bytes);
+            ASSERT_EQ(walk.ascii, std::all_of(walked.begin(), walked.end(), [](char c) { return uchar(c) < 0x80; }))
+                << text.toHex().constData() << " count " << count;
         }
     }
 }
