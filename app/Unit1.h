@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -279,6 +280,10 @@ public:
     void createManualJoinViews();
     void BitBtn28Click();
     void BitBtn30Click();
+    // The two add commands: the chosen file at the cursor or at the end.
+    void addFileToDocument(bool atCursor);
+    // The memory the page may count on for an add (tests give a small one).
+    std::function<std::optional<int64_t>()> availableMemory;
     void BitBtn29Click();
     void CheckBox3Click();
 

@@ -12,12 +12,15 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <algorithm>
 
 namespace corvane {
 
 namespace {
 using Sci = QsciScintillaBase;
+// The margins the component has beside the text.
+constexpr unsigned long kMargins = 5;
 } // namespace
 
 // ---- The component's bytes ----
@@ -150,6 +153,26 @@ void EditorComponent::mouseReleaseEvent(QMouseEvent *event)
 void EditorComponent::mouseDoubleClickEvent(QMouseEvent *event)
 {
     keepingSurrogatesWhole([&] { QsciScintilla::mouseDoubleClickEvent(event); });
+}
+
+void EditorComponent::paintEvent(QPaintEvent *event)
+{
+    QsciScintilla::paintEvent(event);
+    // Once the component has drawn the box of a control character (or of a
+    // byte that starts no character) it draws the rest of the text with its
+    // clip switched off, so the part of a run of text scrolled out to the
+    // left of the text lands on the line numbers. Scrolled sideways, the
+    // gutter is drawn again over it.
+    if (SendScintilla(SCI_GETXOFFSET) <= 0)
+        return;
+    long textStart = SendScintilla(SCI_GETMARGINLEFT);
+    for (unsigned long margin = 0; margin < kMargins; ++margin)
+        textStart += SendScintilla(SCI_GETMARGINWIDTHN, margin);
+    const QRect gutter = event->rect() & QRect(0, 0, int(textStart), viewport()->height());
+    if (gutter.isEmpty())
+        return;
+    QPaintEvent again(gutter);
+    QsciScintilla::paintEvent(&again);
 }
 
 void EditorComponent::dragEnterEvent(QDragEnterEvent *event) { event->ignore(); }

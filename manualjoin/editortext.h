@@ -53,11 +53,14 @@ private:
 struct ReadingSteps {
     std::atomic<int> *permille = nullptr;
     const std::atomic<bool> *stop = nullptr;
+    // The thousandths of a larger whole that the step takes.
+    int from = 0;
+    int span = 1000;
     bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
     void reached(int64_t done, int64_t of) const
     {
         if (permille && of > 0)
-            permille->store(int(done * 1000 / of), std::memory_order_relaxed);
+            permille->store(from + int(double(done) * span / double(of)), std::memory_order_relaxed);
     }
 };
 

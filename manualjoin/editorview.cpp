@@ -279,6 +279,11 @@ QString EditorView::text() const
     return withCrLfBreaks(textOfRange(*editor_, 0, editor_->SendScintilla(Sci::SCI_GETLENGTH)));
 }
 
+int64_t EditorView::byteSize() const
+{
+    return editor_->SendScintilla(Sci::SCI_GETLENGTH);
+}
+
 void EditorView::saveToFile(const QString &path) const
 {
     // The view always saves UTF-16 little-endian with CR LF: its bytes are

@@ -60,6 +60,8 @@ public:
     void clearAll();
     // The lines joined by CR LF, nothing after the last line.
     QString text() const;
+    // The bytes the component holds for the text.
+    int64_t byteSize() const;
     // Writes the lines by the saving rule (textcore/textfile.h) with the view's
     // settings. Raises "Cannot create file ...".
     void saveToFile(const QString &path) const;
