@@ -36,7 +36,7 @@ class EditorComponent;
 // `between` the text goes in at once.
 struct Feeding {
     std::function<bool(int64_t done)> between;
-    std::chrono::milliseconds sliceTime{20};
+    std::chrono::milliseconds sliceTime{15};
 };
 
 class EditorView : public QWidget {

@@ -31,7 +31,7 @@ int64_t nextSlice(int64_t last, std::chrono::steady_clock::duration took, std::c
     constexpr int64_t kLargest = int64_t(256) << 20;
     const double seconds = std::max(std::chrono::duration<double>(took).count(), 1e-6);
     const double wanted = double(last) * std::chrono::duration<double>(target).count() / seconds;
-    return std::clamp<int64_t>(int64_t(std::min(wanted, 4.0 * double(last))), kSmallest, kLargest);
+    return std::clamp<int64_t>(int64_t(std::min(wanted, 2.0 * double(last))), kSmallest, kLargest);
 }
 
 } // namespace corvane

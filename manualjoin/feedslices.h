@@ -12,7 +12,7 @@ namespace corvane {
 int64_t sliceEnd(const unsigned char *bytes, int64_t size, int64_t at, int64_t wanted);
 
 // The size of the next slice after one of `last` bytes that took `took`:
-// about `target` long, at most four times the last, 64 KiB to 256 MiB.
+// about `target` long, at most twice the last, 64 KiB to 256 MiB.
 int64_t nextSlice(int64_t last, std::chrono::steady_clock::duration took, std::chrono::milliseconds target);
 
 } // namespace corvane
