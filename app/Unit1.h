@@ -4,17 +4,20 @@
 // defined in the folder of their subsystem (split/, join/, text/, help/) and
 // stay thin glue over logic that is tested on its own.
 #include "app/droppedfiles.h"
+#include "app/heldinput.h"
 #include "app/representablenames.h"
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
-#include "platform/slicedcopy.h"
+#include "platform/copyworker.h"
+#include "platform/unitofwork.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -51,28 +54,54 @@ public:
     // Marks a split or join as running for its lifetime.
     class RunInProgress {
     public:
-        explicit RunInProgress(TForm1 &form) : form_(form) { ++form_.runsInProgress_; }
-        ~RunInProgress() { --form_.runsInProgress_; }
+        explicit RunInProgress(TForm1 &form) : form_(form), outer_(form.innermostRun_)
+        {
+            ++form_.runsInProgress_;
+            form_.innermostRun_ = this;
+        }
+        ~RunInProgress()
+        {
+            --form_.runsInProgress_;
+            form_.innermostRun_ = outer_;
+        }
         RunInProgress(const RunInProgress &) = delete;
         RunInProgress &operator=(const RunInProgress &) = delete;
+        // The engine's progress, which it keeps up to date while it runs;
+        // forgotten once the engine has returned.
+        void follow(const corvane::RunProgress &progress) { progress_ = &progress; }
+        void forgetProgress() { progress_ = nullptr; }
 
     private:
+        friend class TForm1;
         TForm1 &form_;
+        RunInProgress *outer_;
+        const corvane::RunProgress *progress_ = nullptr;
     };
-    // A request to close the window while a split or join runs is held until
-    // the run is over: a split stops at its next part boundary as on Cancel,
-    // a join runs to its end; then the window closes and the program ends.
-    // Meanwhile the window starts no new command.
+    // Where the innermost running split or join stands (unit k of n, bytes
+    // done of all); nothing while none runs. Up to date within a fraction of
+    // a second while a part or source is copied.
+    const corvane::RunProgress *runProgress() const
+    {
+        return innermostRun_ ? innermostRun_->progress_ : nullptr;
+    }
+    // A request to close the window while a split or join runs is taken at
+    // once and held until the run is over: a split stops at its next part
+    // boundary as on Cancel, a join runs to its end; then the window closes
+    // and the program ends. Meanwhile the window starts no new command.
     bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
-    // Lets the windows repaint and answer the desktop during a copy, without
-    // taking user input.
-    void keepAliveDuringRun();
-    // Processes all pending events between two units of a run, user input
-    // held back by the keep-alives included.
+    // Waits for a copy of a run on its worker: the windows repaint, follow
+    // resizes and answer the desktop (its close request too), while user
+    // input is held for the run's next processing of events; `progress`
+    // runs every few hundredths of a second with the bytes done.
+    void waitForCopyDuringRun(corvane::CopyWorker &copy, const std::function<void(int64_t done)> &progress);
+    // Processes all pending events between two units of a run and at its
+    // end, before anything is enabled again: the input held while the last
+    // copy ran first, in its order, then the commands that came meanwhile.
     void processEventsDuringRun();
-    // How the engines copy in slices (tests make the slices small).
-    const corvane::CopyPacing &copyPacing() const { return copyPacing_; }
-    void setCopyPacing(const corvane::CopyPacing &pacing) { copyPacing_ = pacing; }
+    // How the workers step through a copy (tests make the steps small and
+    // hold the worker between two).
+    const corvane::CopySteps &copySteps() const { return copySteps_; }
+    void setCopySteps(const corvane::CopySteps &steps) { copySteps_ = steps; }
 
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }
@@ -335,8 +364,12 @@ private:
     corvane::DroppedFilesDialogs dropped_;
     corvane::RepresentableNamesDialogs dialogs_;
     int runsInProgress_ = 0;
+    RunInProgress *innermostRun_ = nullptr;
+    int waitingForCopy_ = 0;
+    std::vector<std::function<void()>> deferredCommands_;
     bool closeRequestedDuringRun_ = false;
-    corvane::CopyPacing copyPacing_;
+    corvane::HeldInput heldInput_;
+    corvane::CopySteps copySteps_;
     bool shownOnce_ = false;
     QList<QWidget *> tabStops_;
     std::function<bool()> exitGuard_;

@@ -1,17 +1,21 @@
 // The concatenation engine as the main window runs it: the window repaints
 // and processes events at each refresh, and its drawing is held off while
-// one source is copied, except while the window is kept alive.
+// one source is opened and closed; while its bytes move the window is drawn.
 #include "app/Unit1.h"
+#include "app/windowrunhost.h"
 
 #include <QPushButton>
 
 namespace {
 
-class WindowJoinHost : public corvane::JoinHost {
+class WindowJoinHost : public WindowRunHost<corvane::JoinHost> {
 public:
-    WindowJoinHost(TForm1 &window, const QList<QPushButton *> &controls) : window_(window), controls_(controls) {}
+    WindowJoinHost(TForm1 &window, TForm1::RunInProgress &run, const QList<QPushButton *> &controls)
+        : WindowRunHost(window, run), controls_(controls)
+    {
+    }
 
-    corvane::DialogService &dialogs() override { return window_.dialogs(); }
+    corvane::DialogService &dialogs() override { return form_.dialogs(); }
     void setControlsEnabled(bool enabled) override
     {
         for (QPushButton *control : controls_)
@@ -19,34 +23,31 @@ public:
     }
     void refreshWindow() override
     {
-        window_.repaint();
-        window_.processEventsDuringRun();
+        form_.repaint();
+        form_.processEventsDuringRun();
     }
     void lockWindowUpdates() override
     {
         locked_ = true;
-        window_.setUpdatesEnabled(false);
+        form_.setUpdatesEnabled(false);
     }
     void unlockWindowUpdates() override
     {
         locked_ = false;
-        window_.setUpdatesEnabled(true);
+        form_.setUpdatesEnabled(true);
     }
-    // The drawing lock is lifted while the window catches up, so that it is
+    // The drawing lock is lifted while the bytes move, so that the window is
     // never left unpainted during a long source.
-    void keepAlive() override
+    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
     {
         if (locked_)
-            window_.setUpdatesEnabled(true);
-        window_.keepAliveDuringRun();
+            form_.setUpdatesEnabled(true);
+        form_.waitForCopyDuringRun(copy, progress);
         if (locked_)
-            window_.setUpdatesEnabled(false);
+            form_.setUpdatesEnabled(false);
     }
-    corvane::CopyPacing copyPacing() override { return window_.copyPacing(); }
-    bool closeRequested() override { return window_.closeRequestedDuringRun(); }
 
 private:
-    TForm1 &window_;
     QList<QPushButton *> controls_;
     bool locked_ = false;
 };
@@ -56,7 +57,7 @@ private:
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                        const QList<QPushButton *> &controls, corvane::JoinPage page)
 {
-    const RunInProgress running(*this);
-    WindowJoinHost host(*this, controls);
+    RunInProgress running(*this);
+    WindowJoinHost host(*this, running, controls);
     corvane::joinFiles(sources, target, bar, host, page);
 }

@@ -10,6 +10,7 @@
 #include "manualjoin/editorencoding.h"
 #include "manualjoin/feedslices.h"
 #include "manualjoin/lonesurrogates.h"
+#include "textcore/utf8.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

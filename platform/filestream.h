@@ -12,6 +12,7 @@
 // refused as "in use" instead of being emptied or read half-written.
 #include "platform/error.h"
 #include "platform/fileclaims.h"
+#include "platform/filehandle.h"
 
 #include <QString>
 #include <cstdint>
@@ -51,7 +52,7 @@ public:
     ~FileStream();
 
     const QString &path() const { return path_; }
-    bool isOpen() const { return handle_ >= 0; }
+    bool isOpen() const { return handle_.valid(); }
     int64_t size() const;
     int64_t position() const { return position_; }
     void seek(int64_t position);
@@ -64,20 +65,27 @@ public:
     // Copies `count` bytes from the source's current position to this stream's
     // current position; both positions move on by what was copied. Uses the
     // system's in-kernel copy where it applies, else one fixed buffer.
-    // Raises "Stream read error" when the source ends early or a read fails.
+    // Raises "Stream read error" when the source ends early or a read fails,
+    // "Stream write error" when a write fails. Where the in-kernel copy
+    // fails, the rest goes through the buffer, whose reads and writes tell
+    // which file failed.
     void copyFrom(FileStream &source, int64_t count);
 
+    // Closes the file and releases its claim.
     void close();
+    // Closes the file but keeps its claim until close(). A copy's worker
+    // closes a target so: some file systems write a file out as it is
+    // closed, which may take long, and the claims are the window thread's.
+    void closeHandle();
 
 private:
-    // A descriptor on POSIX, a HANDLE on Windows; -1 when closed.
-    FileStream(intptr_t handle, QString path, FileClaim claim)
+    FileStream(FileHandle handle, QString path, FileClaim claim)
         : handle_(handle), path_(std::move(path)), claim_(std::move(claim))
     {
     }
     // Moves `count` bytes through one buffer of at most kCopyBufferSize.
     void copyThroughBuffer(FileStream &source, int64_t count);
-    intptr_t handle_ = -1;
+    FileHandle handle_; // no file once closed
     int64_t position_ = 0;
     QString path_;
     FileClaim claim_;

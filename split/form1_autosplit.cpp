@@ -1,6 +1,7 @@
 // The auto-split page: choose a file, a part size and an output folder, then
 // split the file into numbered parts with the split engine.
 #include "app/Unit1.h"
+#include "app/windowrunhost.h"
 #include "platform/paths.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/widgetfactory.h"
@@ -43,9 +44,9 @@ void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
 }
 
 // The page and its windows as the split engine sees them.
-class PageSplitHost : public corvane::SplitHost {
+class PageSplitHost : public WindowRunHost<corvane::SplitHost> {
 public:
-    explicit PageSplitHost(TForm1 &form) : form_(form) {}
+    using WindowRunHost::WindowRunHost;
 
     corvane::PixelProgress &progressBar() override { return *form_.ProgressBar3; }
     corvane::PartNaming partNaming() override
@@ -83,13 +84,7 @@ public:
     }
     void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
-    void keepAlive() override { form_.keepAliveDuringRun(); }
-    corvane::CopyPacing copyPacing() override { return form_.copyPacing(); }
-    bool closeRequested() override { return form_.closeRequestedDuringRun(); }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
-
-private:
-    TForm1 &form_;
 };
 
 } // namespace
@@ -250,7 +245,7 @@ void TForm1::BitBtn4Click()
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
-    const RunInProgress running(*this);
-    PageSplitHost host(*this);
+    RunInProgress running(*this);
+    PageSplitHost host(*this, running);
     corvane::splitFile(sourcePath, partSize, host);
 }
