@@ -16,6 +16,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -312,6 +313,10 @@ public:
     void createManualJoinViews();
     void BitBtn28Click();
     void BitBtn30Click();
+    // The two add commands: the chosen file at the cursor or at the end.
+    void addFileToDocument(bool atCursor);
+    // The memory the page may count on for an add (tests give a small one).
+    std::function<std::optional<int64_t>()> availableMemory;
     void BitBtn29Click();
     void CheckBox3Click();
 

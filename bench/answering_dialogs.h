@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs for programs that show the window without a user: every file dialog
-// is answered with the file given, messages are printed and answered No.
+// is answered with the file given, messages are printed and answered No (or
+// Yes, when asked to).
 #include "platform/dialogservice.h"
 
 #include <QtGlobal>
@@ -11,11 +12,12 @@ class AnsweringDialogs : public DialogService {
 public:
     explicit AnsweringDialogs(QString file = {}) : file_(std::move(file)) {}
     void answerFilesWith(const QString &file) { file_ = file; }
+    void answerYes(bool yes) { yes_ = yes; }
 
     Answer showMessage(MessageForm, const QString &text, DefaultButton) override
     {
         qInfo("message: %s", qPrintable(text));
-        return Answer::No;
+        return yes_ ? Answer::Yes : Answer::No;
     }
     void failureReport(const QString &text) override { qWarning("failure: %s", qPrintable(text)); }
     bool execute(FileDialog &dialog) override
@@ -30,6 +32,7 @@ public:
 
 private:
     QString file_;
+    bool yes_ = false;
 };
 
 } // namespace corvane::bench

@@ -88,7 +88,7 @@ Line encodeLine(const QString &text, Kind kind, std::mt19937 &random)
         line.units += character;
         if (kind == Kind::Utf8WithInvalidBytes && random() % 500 == 0) {
             line.bytes += "\xFF";
-            line.units += QChar(0xFFFD);
+            line.units += QChar(0xFF); // its Windows-1252 character
             line.characters.push_back({1, 1});
         }
     }
