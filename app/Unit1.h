@@ -5,6 +5,8 @@
 // stay thin glue over logic that is tested on its own.
 #include "app/droppedfiles.h"
 #include "app/representablenames.h"
+#include "app/runnotices.h"
+#include "platform/desktopnotifier.h"
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
@@ -12,8 +14,10 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -72,6 +76,18 @@ public:
     // How the engines copy in slices (tests make the slices small).
     const corvane::CopyPacing &copyPacing() const { return copyPacing_; }
     void setCopyPacing(const corvane::CopyPacing &pacing) { copyPacing_ = pacing; }
+
+    // Long runs that end while none of the program's windows is active are
+    // told through the desktop's notifications; none are sent until a
+    // notifier is set.
+    void setNotifier(corvane::DesktopNotifier *notifier) { notifier_ = notifier; }
+    void setNoticeAfter(std::chrono::milliseconds after) { noticeAfter_ = after; }
+    // Whether one of the program's windows is active: the user looks at it.
+    static bool programActive();
+    // Tells the desktop how a run that began at `started` ended, when it took
+    // long and the program was not active as it ended.
+    void noticeIfUnseen(std::chrono::steady_clock::time_point started, bool activeAtEnd,
+                        const corvane::RunNotice &notice);
 
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }
@@ -140,6 +156,9 @@ public:
     void BitBtn35Click();
     void BitBtn4Click();
     void SplitFile(const QString &sourcePath, int32_t partSize);
+    // Shows the parts a split of the chosen file into parts of the size in
+    // the output size label would write.
+    void showPartCount();
 
     QWidget *Panel9 = nullptr;
     QLabel *Label3 = nullptr;
@@ -162,6 +181,8 @@ public:
     QPushButton *BitBtn41 = nullptr;
     QLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
+    // Beside the output size: how many parts the split will write.
+    QLabel *PartCountLabel = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     corvane::PixelProgressBar *ProgressBar3 = nullptr;
 
@@ -325,6 +346,10 @@ private:
     // checked before a page sees them.
     corvane::DroppedFilesDialogs dropped_;
     corvane::RepresentableNamesDialogs dialogs_;
+    // The part size the output size label shows, once it shows one.
+    std::optional<int64_t> shownPartSize_;
+    corvane::DesktopNotifier *notifier_ = nullptr;
+    std::chrono::milliseconds noticeAfter_ = corvane::kNoticeAfter;
     int runsInProgress_ = 0;
     bool closeRequestedDuringRun_ = false;
     corvane::CopyPacing copyPacing_;

@@ -3,13 +3,19 @@
 // one source is copied, except while the window is kept alive.
 #include "app/Unit1.h"
 
+#include "platform/guarded.h"
+
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
 class WindowJoinHost : public corvane::JoinHost {
 public:
-    WindowJoinHost(TForm1 &window, const QList<QPushButton *> &controls) : window_(window), controls_(controls) {}
+    WindowJoinHost(TForm1 &window, const QList<QPushButton *> &controls, const QString &target)
+        : window_(window), controls_(controls), target_(target)
+    {
+    }
 
     corvane::DialogService &dialogs() override { return window_.dialogs(); }
     void setControlsEnabled(bool enabled) override
@@ -44,11 +50,26 @@ public:
     }
     corvane::CopyPacing copyPacing() override { return window_.copyPacing(); }
     bool closeRequested() override { return window_.closeRequestedDuringRun(); }
+    void runStarting() override { started_ = std::chrono::steady_clock::now(); }
+    void runWritten() override
+    {
+        window_.noticeIfUnseen(*started_, TForm1::programActive(), corvane::joinFinishedNotice(target_));
+    }
+
+    // A run that failed after it started is told; one the user declined is not.
+    void runFailed(const std::exception_ptr &failure)
+    {
+        if (started_)
+            window_.noticeIfUnseen(*started_, TForm1::programActive(),
+                                   corvane::runFailedNotice(corvane::RunKind::Join, corvane::failureMessageOf(failure)));
+    }
 
 private:
     TForm1 &window_;
     QList<QPushButton *> controls_;
+    QString target_;
     bool locked_ = false;
+    std::optional<std::chrono::steady_clock::time_point> started_;
 };
 
 } // namespace
@@ -57,6 +78,11 @@ void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvan
                        const QList<QPushButton *> &controls, corvane::JoinPage page)
 {
     const RunInProgress running(*this);
-    WindowJoinHost host(*this, controls);
-    corvane::joinFiles(sources, target, bar, host, page);
+    WindowJoinHost host(*this, controls, target);
+    try {
+        corvane::joinFiles(sources, target, bar, host, page);
+    } catch (...) {
+        host.runFailed(std::current_exception());
+        throw;
+    }
 }

@@ -153,6 +153,7 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     if (fileExists(target) && !dialogs.warn(joinOverwriteText(target)))
         return;
 
+    host.runStarting();
     try {
         if (page == JoinPage::AutoMerge)
             runAutoMerge(sources, target, bar, host);
@@ -164,6 +165,7 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         host.setControlsEnabled(true);
         throw;
     }
+    host.runWritten();
     // A user who closed the window during the run expects no further box.
     if (!host.closeRequested())
         dialogs.plain(joinDoneText(target));

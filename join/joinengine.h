@@ -38,6 +38,10 @@ public:
     // The main window was asked to close: the run goes on to its end (a join
     // cannot be cancelled) but reports nothing, as the program then ends.
     virtual bool closeRequested() { return false; }
+    // The user said yes and the run starts touching files.
+    virtual void runStarting() {}
+    // The target is whole; the closing message follows.
+    virtual void runWritten() {}
 };
 
 // The question asked before anything is touched.

@@ -1,6 +1,7 @@
 // The auto-split page: choose a file, a part size and an output folder, then
 // split the file into numbered parts with the split engine.
 #include "app/Unit1.h"
+#include "platform/guarded.h"
 #include "platform/paths.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/widgetfactory.h"
@@ -62,9 +63,14 @@ public:
     }
     void closeBusyDialog() override
     {
+        // The user who watches a split looks at the busy dialog as it ends;
+        // once it is gone, the desktop takes a moment to activate the main
+        // window again.
+        activeAtEnd_ = TForm1::programActive();
         if (form_.Form5)
             form_.Form5->close();
     }
+    bool activeAtEnd() const { return activeAtEnd_; }
     void setMainWindowEnabled(bool enabled) override
     {
         if (enabled) {
@@ -90,6 +96,7 @@ public:
 
 private:
     TForm1 &form_;
+    bool activeAtEnd_ = false;
 };
 
 } // namespace
@@ -159,6 +166,10 @@ void TForm1::buildAutoSplitPage()
 
     Label5 = ui::label(TabSheet2, QStringLiteral("Label5"), QString());
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PartCountLabel = ui::label(TabSheet2, QStringLiteral("PartCountLabel"), QString());
+    auto *outputSizeRow = new QHBoxLayout;
+    outputSizeRow->addWidget(Label5, 1);
+    outputSizeRow->addWidget(PartCountLabel);
 
     Memo1 = new QPlainTextEdit(TabSheet2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -172,7 +183,7 @@ void TForm1::buildAutoSplitPage()
     column->addWidget(Panel9);
     column->addWidget(Panel10);
     column->addWidget(Panel11);
-    column->addWidget(Label5);
+    column->addLayout(outputSizeRow);
     column->addWidget(Memo1, 1);
     column->addWidget(ProgressBar3);
 
@@ -199,6 +210,7 @@ void TForm1::BitBtn3Click()
     const int64_t kilobytes = existingFileSize(OpenDialog2.fileName).value_or(0) / 1024;
     Label15->setText(QStringLiteral("Selected File Size: ") + QString::number(kilobytes) + QStringLiteral(" KB"));
     Edit8->setText(corvane::path::extractFilePath(Edit1->text()));
+    showPartCount();
 }
 
 void TForm1::BitBtn41Click()
@@ -216,6 +228,14 @@ void TForm1::InBytesChange()
     ComboBox1->setEnabled(true);
     const int64_t bytes = corvane::partSizeInBytes(InBytes->text(), ComboBox1->currentText());
     Label5->setText(QStringLiteral("(Output File Size: ") + QString::number(bytes) + QStringLiteral(" Bytes)"));
+    shownPartSize_ = bytes;
+    showPartCount();
+}
+
+void TForm1::showPartCount()
+{
+    PartCountLabel->setText(shownPartSize_ ? corvane::partCountText(existingFileSize(Edit1->text()), *shownPartSize_)
+                                           : QString());
 }
 
 void TForm1::BitBtn31Click() { applyPreset(*this, kSizePresets[0]); }
@@ -252,5 +272,17 @@ void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
     const RunInProgress running(*this);
     PageSplitHost host(*this);
-    corvane::splitFile(sourcePath, partSize, host);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        corvane::splitFile(sourcePath, partSize, host);
+    } catch (...) {
+        noticeIfUnseen(started, host.activeAtEnd(),
+                       corvane::runFailedNotice(corvane::RunKind::Split,
+                                                corvane::failureMessageOf(std::current_exception())));
+        throw;
+    }
+    // A split the user cancelled ended under their eyes.
+    if (!host.abortRequested())
+        noticeIfUnseen(started, host.activeAtEnd(),
+                       corvane::splitFinishedNotice(sourcePath, Memo1->document()->blockCount(), Edit8->text()));
 }
