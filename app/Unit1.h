@@ -11,6 +11,7 @@
 #include "platform/filestream.h"
 #include "join/joinengine.h"
 #include "platform/slicedcopy.h"
+#include "widgets/reorderlist.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -224,6 +225,8 @@ public:
     void Edit3Change();
     void BitBtn38Click();
     void BitBtn20Click();
+    // The selected files were dragged to stand before `row`.
+    void ListBox1RowsDropped(int row);
 
     QWidget *Panel14 = nullptr;
     QPushButton *BitBtn19 = nullptr;
@@ -231,7 +234,7 @@ public:
     QPushButton *BitBtn24 = nullptr;
     QPushButton *BitBtn23 = nullptr;
     QPushButton *BitBtn22 = nullptr;
-    QListWidget *ListBox1 = nullptr;
+    corvane::ui::ReorderList *ListBox1 = nullptr;
     QWidget *Panel15 = nullptr;
     QLabel *Label7 = nullptr;
     QLineEdit *Edit3 = nullptr;

@@ -28,6 +28,12 @@ QStringList filesToAdd(const QStringList &listed, const QStringList &chosen);
 bool moveCurrentUp(JoinList &list);
 bool moveCurrentDown(JoinList &list);
 
+// Moves the selected items, in their order, to stand where the item at `row`
+// stood (a row equal to the count: at the end), as dragging them there does.
+// They stay selected and the current item stays the same item. Returns
+// whether the order changed.
+bool moveSelectedTo(JoinList &list, int row);
+
 // Deletes every selected item, from the last to the first; the current item
 // stays current when it is kept. Returns whether anything was deleted.
 bool removeSelected(JoinList &list);

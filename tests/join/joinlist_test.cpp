@@ -84,3 +84,39 @@ TEST(JoinList, RemovesTheSelectedItemsAndKeepsTheCurrentOneWhenItStays)
     EXPECT_FALSE(corvane::removeSelected(list));
     expectList(list, {"a", "b", "c", "d"}, {false, false, false, false}, 2, "none selected");
 }
+
+TEST(JoinList, DroppingTheSelectedItemsMovesThemTogetherBeforeTheRow)
+{
+    const struct {
+        const char *what;
+        QList<int> selected;
+        int current;
+        int row;
+        QStringList items;
+        int currentAfter;
+    } cases[] = {
+        {"one item down past the next", {0}, 0, 2, {"b", "a", "c", "d"}, 1},
+        {"one item to the end", {1}, 1, 4, {"a", "c", "d", "b"}, 3},
+        {"one item to the top", {3}, 3, 0, {"d", "a", "b", "c"}, 0},
+        {"two apart, gathered in their order", {0, 2}, 2, 4, {"b", "d", "a", "c"}, 3},
+        {"two apart, to the middle", {0, 3}, 0, 2, {"b", "a", "d", "c"}, 1},
+        {"the current item unselected keeps its place in the others", {3}, 1, 0, {"d", "a", "b", "c"}, 2},
+    };
+    for (const auto &c : cases) {
+        JoinList list = fourItems(c.selected, c.current);
+        EXPECT_TRUE(corvane::moveSelectedTo(list, c.row)) << c.what;
+        QList<bool> selected;
+        for (const QString &item : list.items)
+            selected << fourItems(c.selected, c.current).selected[QStringList({"a", "b", "c", "d"}).indexOf(item)];
+        expectList(list, c.items, selected, c.currentAfter, c.what);
+    }
+
+    // Onto itself, or just after itself: nothing changes.
+    for (int row : {1, 2}) {
+        JoinList list = fourItems({1}, 1);
+        EXPECT_FALSE(corvane::moveSelectedTo(list, row));
+        expectList(list, {"a", "b", "c", "d"}, {false, true, false, false}, 1, "in place");
+    }
+    JoinList none = fourItems({}, 2);
+    EXPECT_FALSE(corvane::moveSelectedTo(none, 0));
+}
