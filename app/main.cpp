@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<corvane::DesktopNotifier> notifier = corvane::makeDesktopNotifier();
     TForm1 form1(dialogs);
     form1.setNotifier(notifier.get());
+    dialogs.setHomeWindow(&form1);
     TForm3 form3(&form1);
     form1.setHelpWindow(&form3);
     TForm5 form5(&form1);

@@ -156,6 +156,14 @@ void TForm1::ListBox1RowsDropped(int row)
 
 void TForm1::BitBtn21Click()
 {
+    // Until a target is chosen, the dialog proposes the first file's name
+    // without its part suffix, in its folder (never a listed file's name).
+    if (corvane::path::trim(Edit3->text()).isEmpty() && ListBox1->count() > 0) {
+        const QStringList sources = corvane::ui::itemTexts(*ListBox1);
+        const QString proposal = corvane::proposedTarget(sources.first());
+        SaveDialog2.initialDir = corvane::path::extractFilePath(sources.first());
+        SaveDialog2.fileName = sources.contains(proposal) ? QString() : proposal;
+    }
     if (dialogs().execute(SaveDialog2))
         Edit3->setText(SaveDialog2.fileName);
 }

@@ -1,5 +1,7 @@
 #include "join/joinlist.h"
 
+#include <QRegularExpression>
+
 namespace corvane {
 
 namespace {
@@ -55,6 +57,15 @@ bool moveSelectedTo(JoinList &list, int row)
     reordered.current = static_cast<int>(order.indexOf(list.current));
     list = reordered;
     return true;
+}
+
+QString proposedTarget(const QString &firstSource, const path::Rules &rules)
+{
+    const QString folder = path::extractFilePath(firstSource, rules);
+    QString name = path::extractFileName(firstSource, rules);
+    const QString extension = path::extractFileExt(name, rules);
+    name.remove(QRegularExpression(QStringLiteral("_part_[0-9]+") + QRegularExpression::escape(extension)));
+    return folder + name;
 }
 
 bool removeSelected(JoinList &list)

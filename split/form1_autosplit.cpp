@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "platform/guarded.h"
 #include "platform/paths.h"
+#include "widgets/comboboxaccessible.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/widgetfactory.h"
 #include "split/Unit5.h"
@@ -127,8 +128,9 @@ void TForm1::buildAutoSplitPage()
     Label4 = ui::label(Panel10, QStringLiteral("Label4"), QStringLiteral("Output Files Size:"));
     InBytes = ui::lineEdit(Panel10, QStringLiteral("InBytes"), QStringLiteral("Output Files Size"));
     Label4->setBuddy(InBytes);
-    // Named by the label over the size and its unit; its value is the unit.
+    // Labelled by the caption over the size and its unit; its value is the unit.
     ComboBox1 = ui::dropDownList(Panel10, QStringLiteral("ComboBox1"), QStringLiteral("Output Files Size:"));
+    ui::setLabelOf(*ComboBox1, *Label4);
     ComboBox1->setAccessibleDescription(QStringLiteral("Unit of the size"));
     for (const char *unit : corvane::kSizeUnits)
         ComboBox1->addItem(QString::fromLatin1(unit));

@@ -120,3 +120,29 @@ TEST(JoinList, DroppingTheSelectedItemsMovesThemTogetherBeforeTheRow)
     JoinList none = fourItems({}, 2);
     EXPECT_FALSE(corvane::moveSelectedTo(none, 0));
 }
+
+TEST(JoinList, TheProposedTargetIsTheFirstFilesNameWithoutItsPartSuffixInItsFolder)
+{
+    const struct {
+        const char *first;
+        const char *target;
+        bool windows;
+    } cases[] = {
+        {"/v/movie.avi_part_1.avi", "/v/movie.avi", false},
+        {"/v/movie.avi_part_12.avi", "/v/movie.avi", false},
+        {"/v/archive.tar.gz_part_3.gz", "/v/archive.tar.gz", false},
+        {"/v/README_part_2", "/v/README", false},
+        // The folder keeps its name; only the file's suffix goes.
+        {"/x_part_1/a.txt_part_1.txt", "/x_part_1/a.txt", false},
+        // A name without a part suffix, or with one not before its extension.
+        {"/v/notes.txt", "/v/notes.txt", false},
+        {"/v/a_part_1x.txt", "/v/a_part_1x.txt", false},
+        {"/v/a_part_.txt", "/v/a_part_.txt", false},
+        {"C:\\data\\movie.avi_part_7.avi", "C:\\data\\movie.avi", true},
+        {"D:\\movie.avi_part_1.avi", "D:\\movie.avi", true},
+    };
+    for (const auto &c : cases) {
+        const corvane::path::Rules &rules = c.windows ? corvane::path::windowsRules() : corvane::path::posixRules();
+        EXPECT_EQ(corvane::proposedTarget(QString::fromLatin1(c.first), rules), QString::fromLatin1(c.target)) << c.first;
+    }
+}
