@@ -15,8 +15,9 @@ command="${1:-}"
 build_dir="${CORVANE_BUILD_DIR:-build}"
 # dpkg-dev gives Debian's hardening flags (dpkg-buildflags) to every build and,
 # with file, finds the package's library dependencies (dpkg-shlibdeps).
+# libssl-dev gives libcrypto's SHA-256 for the checksum files.
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libqscintilla2-qt6-dev libgl-dev libgtest-dev libgmock-dev
-          desktop-file-utils dpkg-dev file)
+          libssl-dev desktop-file-utils dpkg-dev file)
 
 say() { printf 'corvane: %s\n' "$*"; }
 die() { say "$*" >&2; exit 1; }

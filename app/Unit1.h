@@ -195,6 +195,7 @@ public:
     void buildAutoMergePage();
     void BitBtn26Click();
     void LoadFiles();
+    void showSetSummary(const QString &summary);
     void Edit5Change();
     void BitBtn36Click();
     void BitBtn27Click();
@@ -206,6 +207,9 @@ public:
     QLineEdit *Edit4 = nullptr;
     QPushButton *BitBtn26 = nullptr;
     QLabel *Label11 = nullptr;
+    // Beside "All parts:": how many parts were found, their bytes, and
+    // whether the set has a checksum file.
+    QLabel *SetSummary = nullptr;
     QListWidget *ListBox2 = nullptr;
     QWidget *Panel13 = nullptr;
     QLabel *Label12 = nullptr;

@@ -12,7 +12,7 @@ public:
     explicit AnsweringDialogs(QString file = {}) : file_(std::move(file)) {}
     void answerFilesWith(const QString &file) { file_ = file; }
 
-    Answer message(MessageForm, const QString &text) override
+    Answer showMessage(MessageForm, const QString &text, DefaultButton) override
     {
         qInfo("message: %s", qPrintable(text));
         return Answer::No;

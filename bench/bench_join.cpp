@@ -32,7 +32,10 @@ namespace {
 
 class YesDialogs : public corvane::DialogService {
 public:
-    corvane::Answer message(corvane::MessageForm, const QString &) override { return corvane::Answer::Yes; }
+    corvane::Answer showMessage(corvane::MessageForm, const QString &, corvane::DefaultButton) override
+    {
+        return corvane::Answer::Yes;
+    }
     void failureReport(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     bool execute(corvane::FileDialog &) override { return false; }
     std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }

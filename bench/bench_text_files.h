@@ -3,6 +3,8 @@
 // words repeated, and the process's peak memory (process_usage.h).
 #include "process_usage.h"
 
+#include "textcore/utf8.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -60,7 +62,7 @@ inline void writeRepeated(const QString &path, int64_t size, const QByteArray &b
     auto writeText = [&](int64_t count) {
         while (count > 0) {
             int64_t take = std::min<int64_t>(count, block.size() - at);
-            while (take > 0 && at + take < block.size() && (uchar(block.at(qsizetype(at + take))) & 0xC0) == 0x80)
+            while (take > 0 && at + take < block.size() && isUtf8Continuation(uchar(block.at(qsizetype(at + take)))))
                 --take;
             if (take == 0) {
                 file.write(QByteArray(count, ' '));

@@ -1,7 +1,8 @@
 // Shows the main window for looking at it (for instance under a virtual
 // display with a window manager, with a screenshot): optionally in a dark
 // palette, on a chosen page, with a text file open on both text pages and a
-// selection in each, or with a message box over it. Quits after the given
+// selection in each (and as the first part of a set on the auto-merge page),
+// or with a message box over it. Quits after the given
 // seconds.
 //
 //   demo_window [--dark] [--page N] [--file F] [--message TEXT] [--seconds S]
@@ -92,6 +93,9 @@ int main(int argc, char **argv)
             form.ManualJoinTextFiles1Click();
             form.BitBtn30->click(); // add to the end
             form.SynEdit3->setSelection({1, 2}, {10, 3});
+            // The file as the first part of a set on the auto-merge page.
+            form.AutoMerge1Click();
+            form.BitBtn26->click();
         }
         form.PageControl1->setCurrentIndex(page);
         form.PageControl1Change();

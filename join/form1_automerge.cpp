@@ -6,6 +6,7 @@
 #include "join/joinchecks.h"
 #include "join/joinpageglue.h"
 #include "join/mergediscovery.h"
+#include "join/setcheck.h"
 #include "join/splitsetfit.h"
 #include "platform/filenames.h"
 #include "widgets/pixelprogressbar.h"
@@ -42,12 +43,19 @@ void TForm1::buildAutoMergePage()
     firstPartRow->addWidget(Edit4, 1);
     firstPartRow->addWidget(BitBtn26);
     Label11 = ui::label(Panel12, QStringLiteral("Label11"), QStringLiteral("All parts:"));
+    SetSummary = ui::label(Panel12, QStringLiteral("SetSummary"), QString());
+    SetSummary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetSummary->setAccessibleName(QStringLiteral("Parts found"));
+    auto *partsRow = new QHBoxLayout;
+    partsRow->addWidget(Label11);
+    partsRow->addStretch(1);
+    partsRow->addWidget(SetSummary);
     top->addWidget(Label9);
     top->addWidget(Label10);
     top->addWidget(Label8);
     top->addLayout(firstPartRow);
     top->addStretch(1);
-    top->addWidget(Label11);
+    top->addLayout(partsRow);
     ui::fixPanelHeight(*Panel12, 101);
 
     ListBox2 = ui::multiSelectList(TabSheet5, QStringLiteral("ListBox2"), QStringLiteral("All parts:"));
@@ -99,6 +107,7 @@ void TForm1::BitBtn26Click()
     Edit4->clear();
     ListBox2->clear();
     Edit5->clear();
+    showSetSummary(QString());
     const QString firstPart = OpenDialog4.fileName;
     if (!corvane::fileExists(firstPart)) {
         dialogs().plain(QStringLiteral("File Doesn't Exists! You must select existing file!"));
@@ -139,6 +148,18 @@ void TForm1::LoadFiles()
     }
     ListBox2->addItems(set.parts);
     Edit5->setText(set.mergedName);
+    int64_t bytes = 0;
+    for (const QString &part : set.parts)
+        bytes += corvane::regularFileSize(part).value_or(0);
+    const bool checksums = corvane::isRegularFile(corvane::checksumFilePath(set.mergedName));
+    showSetSummary(corvane::setSummaryText(set.parts.size(), bytes, checksums));
+}
+
+void TForm1::showSetSummary(const QString &summary)
+{
+    SetSummary->setText(summary);
+    // A screen reader reads the label by its name, the summary as its description.
+    SetSummary->setAccessibleDescription(summary);
 }
 
 void TForm1::Edit5Change()
@@ -158,6 +179,14 @@ void TForm1::BitBtn27Click()
     if (const auto failure = corvane::autoMergeCheck(parts, output)) {
         dialogs().message(failure->form, failure->text);
         return;
+    }
+    // A set with a checksum file is joined only when it is the set the file
+    // lists, whole.
+    if (const auto checksums = corvane::readSetChecksums(output)) {
+        if (const auto failure = corvane::setCheckFailure(*checksums, parts, corvane::regularFileSize)) {
+            dialogs().message(corvane::MessageForm::Error, *failure);
+            return;
+        }
     }
     // Parts of two different splits are joined only on the user's word.
     if (const auto misfit = corvane::firstMisfitPart(parts, corvane::regularFileSize)) {

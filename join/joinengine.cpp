@@ -1,5 +1,6 @@
 #include "join/joinengine.h"
 
+#include "join/joinpreflight.h"
 #include "platform/filestream.h"
 
 #include <optional>
@@ -67,17 +68,6 @@ void copySources(const QStringList &sources, FileStream &target, PixelProgress &
     }
 }
 
-// Refuses the run before anything is deleted or created: a source or a
-// target that is not a regular file (a named pipe would block the run, a
-// device or folder is no file to join), or a file that a running split or
-// join holds (the target of a join still waiting between its sources).
-void refuseUnusableFiles(const QStringList &sources, const QString &target)
-{
-    for (const QString &source : sources)
-        refuseIfNotReadable(source);
-    refuseIfNotReplaceable(target);
-}
-
 // Creates the target, copies the sources and closes it.
 void writeTarget(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
 {
@@ -90,7 +80,7 @@ void runAutoMerge(const QStringList &sources, const QString &target, PixelProgre
 {
     host.setControlsEnabled(false);
     host.refreshWindow();
-    refuseUnusableFiles(sources, target); // after the refresh: a nested run may have started
+    refuseJoinThatCannotRun(sources, target); // after the refresh: a nested run may have started
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::AutoMerge);
@@ -105,7 +95,7 @@ void runAutoMerge(const QStringList &sources, const QString &target, PixelProgre
 
 void runJoinAny(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
 {
-    refuseUnusableFiles(sources, target);
+    refuseJoinThatCannotRun(sources, target);
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::JoinAny);
@@ -150,8 +140,15 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     DialogService &dialogs = host.dialogs();
     if (!dialogs.confirm(joinConfirmationText(target)))
         return;
-    if (fileExists(target) && !dialogs.warn(joinOverwriteText(target)))
-        return;
+    if (fileExists(target)) {
+        // A set with parts missing would replace a whole file with a shorter
+        // one: asked first, with No as the answer to a hurried Enter.
+        const auto mismatch = targetSizeMismatch(sources, target, regularFileSize);
+        if (mismatch && !dialogs.warnDefaultNo(targetSizeWarningText(target, *mismatch)))
+            return;
+        if (!dialogs.warn(joinOverwriteText(target)))
+            return;
+    }
 
     host.runStarting();
     try {

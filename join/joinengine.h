@@ -51,9 +51,12 @@ QString joinOverwriteText(const QString &target);
 // The message that ends a run that went through.
 QString joinDoneText(const QString &target);
 
-// Runs one join. After the questions, just before the old target would be
-// deleted, a source or target that is not a regular file, or that a running
-// split or join holds, refuses the run with the open or create failure.
+// Runs one join. An existing target whose size differs from the sources'
+// total is warned about (default No) before the overwrite warning. After the
+// questions, just before the old target would be deleted, every source must
+// open for reading and the target must be creatable (join/joinpreflight.h),
+// else the run is refused with the open or create failure of the first file
+// that fails, and nothing is deleted or created.
 // Each source is copied in slices with the host kept alive in between, the
 // bar moving with the bytes. An error while creating, opening, reading or
 // writing a file ends the run: the open files are closed (source, then

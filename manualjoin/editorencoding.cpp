@@ -1,6 +1,6 @@
 #include "manualjoin/editorencoding.h"
 
-#include "textcore/textencoding.h"
+#include "textcore/utf8.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -19,39 +19,6 @@ uint64_t hasByte(uint64_t word, unsigned char byte)
     return (x - kOnes) & ~x & kHighBits;
 }
 
-// Length in bytes and in UTF-16 units of the character at p.
-struct Step {
-    int bytes;
-    int units;
-};
-Step stepAt(const unsigned char *p, int64_t available)
-{
-    if (*p < 0x80)
-        return {1, 1};
-    const int n = utf8SequenceLength(p, available);
-    if (n == 0)
-        return {1, 1};
-    return {n, n == 4 ? 2 : 1};
-}
-
-// Writes the units of the valid sequence of n bytes at p; returns how many.
-int decodeSequence(const unsigned char *p, int n, char16_t *out)
-{
-    if (n == 2) {
-        out[0] = char16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
-        return 1;
-    }
-    if (n == 3) {
-        out[0] = char16_t(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-        return 1;
-    }
-    const char32_t u = (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6)
-        | char32_t(p[3] & 0x3F);
-    out[0] = QChar::highSurrogate(u);
-    out[1] = QChar::lowSurrogate(u);
-    return 2;
-}
-
 bool hasLoneBreak(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -66,33 +33,6 @@ bool hasLoneBreak(const QString &text)
     return false;
 }
 } // namespace
-
-int64_t utf16UnitsOfUtf8(const char *bytes, int64_t size)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
-    int64_t offset = 0;
-    int64_t units = 0;
-    while (offset < size) {
-        const Step s = stepAt(p + offset, size - offset);
-        offset += s.bytes;
-        units += s.units;
-    }
-    return units;
-}
-
-int64_t utf8OffsetOfUtf16Units(const char *bytes, int64_t size, int64_t units)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
-    int64_t offset = 0;
-    while (offset < size && units > 0) {
-        const Step s = stepAt(p + offset, size - offset);
-        if (s.units > units)
-            break;
-        offset += s.bytes;
-        units -= s.units;
-    }
-    return offset;
-}
 
 QString withCrLfBreaks(const QString &text)
 {
@@ -164,7 +104,7 @@ void forEachUtf16LePiece(const char *bytes, int64_t size, const BytesSink &sink)
             out[o++] = 0xFFFD;
             ++i;
         } else {
-            o += decodeSequence(p + i, n, out + o);
+            o += decodeUtf8Sequence(p + i, n, out + o);
             i += n;
         }
     }

@@ -1,24 +1,14 @@
 #pragma once
 // The text of the editable view as its editor component holds it: UTF-8 bytes
 // with CR LF line breaks. The program counts columns in UTF-16 code units, so
-// every position that crosses into the component is converted here; one byte
-// is never taken for one character.
+// every position that crosses into the component is converted (by
+// textcore/utf8.h); one byte is never taken for one character.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
 namespace corvane {
-
-// The number of UTF-16 code units that the UTF-8 bytes decode to. A character
-// of four bytes counts two; a byte that starts no valid sequence counts one,
-// as the lenient decoding (textcore/textencoding.h) turns it into one U+FFFD.
-int64_t utf16UnitsOfUtf8(const char *bytes, int64_t size);
-
-// The byte offset at which `units` UTF-16 code units of the bytes end. A count
-// that ends between the two units of one character stops before that
-// character; a count past the end gives `size`.
-int64_t utf8OffsetOfUtf16Units(const char *bytes, int64_t size, int64_t units);
 
 // The text with every CR LF, lone CR and lone LF made a CR LF.
 QString withCrLfBreaks(const QString &text);

@@ -1,15 +1,13 @@
 #include "manualjoin/editorkeys.h"
 
+#include "textcore/utf8.h"
+
 namespace corvane {
 
 namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 } // namespace
 
@@ -29,7 +27,7 @@ int64_t nextWordStartColumn(const char *above, int64_t size, int64_t column, int
     bool afterBlank = true;
     for (int64_t i = 0; i < size; ++i) {
         const char c = above[i];
-        if (isContinuationByte(c))
+        if (isUtf8Continuation(static_cast<unsigned char>(c)))
             continue;
         if (!isBlank(c) && afterBlank && at > column)
             return at;

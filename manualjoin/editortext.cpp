@@ -3,6 +3,7 @@
 #include "textcore/ansicodepage.h"
 #include "textcore/linebreakscanner.h"
 #include "textcore/textencoding.h"
+#include "textcore/utf8.h"
 
 #include <QtEndian>
 #include <cstring>

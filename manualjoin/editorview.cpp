@@ -6,6 +6,7 @@
 #include "manualjoin/editorcolours.h"
 #include "manualjoin/editoroptions.h"
 #include "manualjoin/editorencoding.h"
+#include "textcore/utf8.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -146,7 +146,7 @@ UnitSpot LargeText::placeOfUnits(int64_t units) const
     UnitSpot from = *(after - 1);
     // A note may fall inside a character already counted.
     const auto *bytes = reinterpret_cast<const unsigned char *>(data_);
-    while (from.bytes < size_ && (bytes[from.bytes] & 0xC0) == 0x80)
+    while (from.bytes < size_ && isUtf8Continuation(bytes[from.bytes]))
         ++from.bytes;
     return walkUtf8Units(bytes, size_, from, units - from.units);
 }

@@ -2,6 +2,7 @@
 
 #include "textcore/textencoding.h"
 #include "manualsplit/textlayout.h"
+#include "textcore/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +14,6 @@ namespace {
 // Lines of at most this many units are laid out from their start each time.
 constexpr int64_t kShortUnits = 16384;
 
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-
 bool isUtf16(SaveEncoding encoding) { return encoding == SaveEncoding::Utf16LE || encoding == SaveEncoding::Utf16BE; }
 
 // Bytes enough for `units` units of the line's encoding.
@@ -24,57 +22,6 @@ int64_t bytesFor(const LargeText::LineBytes &line, int64_t units)
     if (isUtf16(line.encoding))
         return units * 2;
     return line.oneUnitPerByte ? units : units * 3 + 3;
-}
-
-// Valid UTF-8: where the character `count` characters after `from` begins
-// (the line's end when there are fewer), and whether a character of four
-// bytes (two units) came before it.
-struct CharacterWalk {
-    int64_t at;
-    bool fourBytes;
-};
-CharacterWalk afterCharacters(const unsigned char *data, int64_t size, int64_t from, int64_t count)
-{
-    int64_t at = from;
-    int64_t characters = 0;
-    bool fourBytes = false;
-    while (at < size) {
-        // Runs of ASCII 32 bytes at a time, then whole words, while they hold
-        // fewer characters than are left.
-        if (size - at >= 32 && characters + 32 < count) {
-            uint64_t words[4];
-            std::memcpy(words, data + at, 32);
-            if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) == 0) {
-                characters += 32;
-                at += 32;
-                continue;
-            }
-        }
-        if (size - at >= 8 && characters + 8 < count) {
-            uint64_t word;
-            std::memcpy(&word, data + at, 8);
-            const uint64_t high = word & kHighBits;
-            if (high == 0) {
-                characters += 8;
-                at += 8;
-                continue;
-            }
-            const uint64_t second = (word << 1) & kHighBits;
-            characters += 8 - int64_t(((high & ~second) >> 7) * kOnes >> 56);
-            fourBytes = fourBytes || (high & second & (word << 2) & (word << 3)) != 0;
-            at += 8;
-            continue;
-        }
-        const unsigned char c = data[at];
-        if ((c & 0xC0) != 0x80) {
-            if (characters == count)
-                break;
-            ++characters;
-            fourBytes = fourBytes || c >= 0xF0;
-        }
-        ++at;
-    }
-    return {at, fourBytes};
 }
 
 // Valid UTF-8 or one unit per byte, from a character's start: where the row
@@ -94,9 +41,9 @@ bool rowEndByCharacters(const unsigned char *data, int64_t size, int64_t from, i
     twoUnits = false;
     for (int64_t at = from; at < size; ++at) {
         const unsigned char c = data[at];
-        if (utf8 && (c & 0xC0) == 0x80)
+        if (utf8 && isUtf8Continuation(c))
             continue; // inside the character before
-        if (utf8 && c >= 0xF0) {
+        if (utf8 && validUtf8UnitsBegunBy(c) == 2) {
             twoUnits = true;
             return false;
         }
@@ -162,7 +109,7 @@ bool WrappedLines::nextRow(const LargeText::LineBytes &line, RowStart &row) cons
         // The first character that would not fit if every one took a column.
         const CharacterWalk walk = line.oneUnitPerByte
                                        ? CharacterWalk{std::min(line.size, from + width_), false}
-                                       : afterCharacters(data, line.size, from, width_);
+                                       : afterValidUtf8Characters(data, line.size, from, width_);
         if (!walk.fourBytes && !std::memchr(data + from, '\t', size_t(walk.at - from))) {
             if (walk.at >= line.size)
                 return false; // the rest fits

@@ -15,6 +15,11 @@ enum class MessageForm { Plain, Confirmation, Warning, Error, Information };
 
 enum class Answer { Ok, Yes, No };
 
+// The button of a confirmation or warning that Enter presses and that shows
+// as the default: Yes for the questions of the forms above, No where
+// answering without reading would lose data.
+enum class DefaultButton { Yes, No };
+
 // Caption of each form: the application title for a plain message.
 QString captionOf(MessageForm form);
 inline const QString &applicationTitle()
@@ -44,7 +49,8 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
 
-    virtual Answer message(MessageForm form, const QString &text) = 0;
+    // Shows a message; confirmations and warnings are answered Yes or No.
+    virtual Answer showMessage(MessageForm form, const QString &text, DefaultButton defaultButton) = 0;
     // Shows the failure report for an error that ended a handler.
     virtual void failureReport(const QString &errorText) = 0;
     // Runs the dialog; true when the user confirmed a choice (then
@@ -59,9 +65,15 @@ public:
     // Shows a window modally and returns its result when it closes.
     virtual int execModal(QObject &window) = 0;
 
+    Answer message(MessageForm form, const QString &text) { return showMessage(form, text, DefaultButton::Yes); }
     // Only "Yes" counts as yes.
     bool confirm(const QString &text) { return message(MessageForm::Confirmation, text) == Answer::Yes; }
     bool warn(const QString &text) { return message(MessageForm::Warning, text) == Answer::Yes; }
+    // A warning whose default answer is No.
+    bool warnDefaultNo(const QString &text)
+    {
+        return showMessage(MessageForm::Warning, text, DefaultButton::No) == Answer::Yes;
+    }
     void plain(const QString &text) { message(MessageForm::Plain, text); }
 };
 
@@ -71,7 +83,10 @@ class ForwardingDialogs : public DialogService {
 public:
     explicit ForwardingDialogs(DialogService &inner) : inner_(inner) {}
 
-    Answer message(MessageForm form, const QString &text) override { return inner_.message(form, text); }
+    Answer showMessage(MessageForm form, const QString &text, DefaultButton defaultButton) override
+    {
+        return inner_.showMessage(form, text, defaultButton);
+    }
     void failureReport(const QString &errorText) override { inner_.failureReport(errorText); }
     bool execute(FileDialog &dialog) override { return inner_.execute(dialog); }
     std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override

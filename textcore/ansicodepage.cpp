@@ -1,6 +1,6 @@
 #include "textcore/ansicodepage.h"
 
-#include "textcore/textencoding.h"
+#include "textcore/utf8.h"
 
 #include <QHash>
 #include <algorithm>
@@ -20,99 +20,7 @@ constexpr char16_t kHighControls[32] = {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
-// The length a sequence will have from its first byte; 0 for a byte that
-// starts none.
-int expectedLength(unsigned char first)
-{
-    if (first < 0x80)
-        return 1;
-    if (first >= 0xC2 && first <= 0xDF)
-        return 2;
-    if (first >= 0xE0 && first <= 0xEF)
-        return 3;
-    if (first >= 0xF0 && first <= 0xF4)
-        return 4;
-    return 0;
-}
-
 } // namespace
-
-void Utf8Validator::feed(const char *data, int64_t size)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(data);
-    const auto *end = p + size;
-    if (!valid_)
-        return;
-    // Complete a sequence that the previous chunk left open.
-    while (pendingLength_ > 0 && p < end) {
-        pending_[pendingLength_++] = *p++;
-        const int needed = expectedLength(pending_[0]);
-        if (pendingLength_ < needed) {
-            if ((pending_[pendingLength_ - 1] & 0xC0) != 0x80) {
-                valid_ = false;
-                return;
-            }
-            continue;
-        }
-        if (utf8SequenceLength(pending_, needed) != needed) {
-            valid_ = false;
-            return;
-        }
-        pendingLength_ = 0;
-    }
-    while (p < end) {
-        // ASCII runs 64 bytes at a time, then eight.
-        while (end - p >= 64) {
-            uint64_t words[8];
-            std::memcpy(words, p, 64);
-            if ((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) & kHighBits)
-                break;
-            p += 64;
-        }
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & kHighBits)
-                break;
-            p += 8;
-        }
-        if (p >= end)
-            break;
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        const int needed = expectedLength(*p);
-        if (needed == 0) {
-            valid_ = false;
-            return;
-        }
-        if (end - p < needed) {
-            // The chunk ends inside the sequence: keep what there is so far,
-            // provided it can still become valid.
-            for (const auto *q = p + 1; q < end; ++q)
-                if ((*q & 0xC0) != 0x80) {
-                    valid_ = false;
-                    return;
-                }
-            pendingLength_ = int(end - p);
-            std::memcpy(pending_, p, size_t(pendingLength_));
-            return;
-        }
-        if (utf8SequenceLength(p, needed) != needed) {
-            valid_ = false;
-            return;
-        }
-        p += needed;
-    }
-}
-
-bool isValidUtf8(const char *data, int64_t size)
-{
-    Utf8Validator validator;
-    validator.feed(data, size);
-    return validator.finish();
-}
 
 AnsiCodePage chooseAnsiCodePage(const char *data, int64_t size)
 {

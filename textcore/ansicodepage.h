@@ -12,27 +12,6 @@ namespace corvane {
 
 enum class AnsiCodePage { Utf8, Windows1252 };
 
-// Checks UTF-8 validity over a file fed in consecutive chunks of any size: a
-// sequence may be split between two chunks. Strict: no overlong forms, no
-// surrogates, nothing beyond U+10FFFF.
-class Utf8Validator {
-public:
-    void feed(const char *data, int64_t size);
-    // True when everything fed so far is valid and no sequence is left open.
-    bool finish() const { return valid_ && pendingLength_ == 0; }
-    // False as soon as an invalid byte has been seen.
-    bool stillValid() const { return valid_; }
-    // A sequence is begun and waits for its next bytes.
-    bool pending() const { return pendingLength_ > 0; }
-
-private:
-    bool valid_ = true;
-    unsigned char pending_[4] = {};
-    int pendingLength_ = 0;
-};
-
-bool isValidUtf8(const char *data, int64_t size);
-
 // UTF-8 when all the bytes are valid UTF-8, else Windows-1252.
 AnsiCodePage chooseAnsiCodePage(const char *data, int64_t size);
 

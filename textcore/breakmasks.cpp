@@ -1,5 +1,7 @@
 #include "textcore/breakmasks.h"
 
+#include "textcore/utf8.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define CORVANE_SSE2 1
@@ -62,9 +64,9 @@ void breakMasksPortable(const unsigned char *p, int64_t blocks, BreakMasks *out)
             m.cr |= uint64_t(p[i] == 0x0D) << i;
             m.e2 |= uint64_t(p[i] == 0xE2) << i;
             m.high |= uint64_t(p[i] >= 0x80) << i;
-            m.lead2 |= uint64_t(p[i] >= 0xC2 && p[i] <= 0xDF) << i;
-            m.continuation |= uint64_t((p[i] & 0xC0) == 0x80) << i;
-            m.units += (p[i] & 0xC0) == 0x80 ? 0 : p[i] >= 0xF0 ? 2 : 1;
+            m.lead2 |= uint64_t(utf8LengthByLead(p[i]) == 2) << i;
+            m.continuation |= uint64_t(isUtf8Continuation(p[i])) << i;
+            m.units += validUtf8UnitsBegunBy(p[i]);
         }
 #endif
     }

@@ -10,9 +10,9 @@
 // lines that began after such a break alone are joined again at the end.
 #include "textcore/ansicodepage.h"
 #include "textcore/linestartindex.h"
-#include "manualsplit/unitcheckpoints.h"
 #include "textcore/textencoding.h"
 #include "textcore/textfile.h"
+#include "textcore/utf8.h"
 
 #include <cstdint>
 #include <functional>

@@ -54,7 +54,8 @@ void widenForCaption(QMessageBox &box)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner)
+std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner,
+                                          DefaultButton defaultButton)
 {
     auto box = std::make_unique<QMessageBox>(iconOf(form), captionOf(form), text, QMessageBox::NoButton, owner);
     box->setTextFormat(Qt::PlainText);
@@ -64,7 +65,7 @@ std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text
         QPushButton *no = box->addButton(QMessageBox::No);
         yes->setText(QStringLiteral("&Yes"));
         no->setText(QStringLiteral("&No"));
-        box->setDefaultButton(yes);
+        box->setDefaultButton(defaultButton == DefaultButton::Yes ? yes : no);
         box->setEscapeButton(no); // Esc and the close box answer No
     } else {
         QPushButton *ok = box->addButton(QMessageBox::Ok);
@@ -93,9 +94,9 @@ QWidget *QtDialogService::owner() const
     return active && active->isVisible() ? active : home_;
 }
 
-Answer QtDialogService::message(MessageForm form, const QString &text)
+Answer QtDialogService::showMessage(MessageForm form, const QString &text, DefaultButton defaultButton)
 {
-    const std::unique_ptr<QMessageBox> box = messageBoxFor(form, text, owner());
+    const std::unique_ptr<QMessageBox> box = messageBoxFor(form, text, owner(), defaultButton);
     box->exec();
     if (form == MessageForm::Confirmation || form == MessageForm::Warning)
         return box->clickedButton() == box->button(QMessageBox::Yes) ? Answer::Yes : Answer::No;

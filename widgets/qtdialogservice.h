@@ -20,7 +20,7 @@ public:
     QWidget *owner() const;
 
     // Dialogs are owned by owner().
-    Answer message(MessageForm form, const QString &text) override;
+    Answer showMessage(MessageForm form, const QString &text, DefaultButton defaultButton) override;
     void failureReport(const QString &errorText) override;
     bool execute(FileDialog &dialog) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override;
@@ -34,7 +34,8 @@ private:
 // The box of each message form and of the failure report, ready to be run:
 // its caption, icon, buttons and the keys that answer it (Enter the default
 // button, Esc the No or OK button). Wide enough for its whole caption.
-std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner);
+std::unique_ptr<QMessageBox> messageBoxFor(MessageForm form, const QString &text, QWidget *owner,
+                                          DefaultButton defaultButton = DefaultButton::Yes);
 std::unique_ptr<QMessageBox> failureReportBoxFor(const QString &errorText, QWidget *owner);
 // The width a title bar needs to show a caption whole, with the window's
 // icon and buttons beside it.

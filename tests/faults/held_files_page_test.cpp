@@ -53,6 +53,7 @@ const NestedOperation kNestedOperations[] = {
          test::writeAll(first.target + "_part_2.bin", "qq");
          pages.openFirstPart(part1);
          pages.dialogs.answer(Answer::Yes); // confirmation
+         pages.dialogs.answer(Answer::Yes); // the target holds more than the parts: size warning
          pages.dialogs.answer(Answer::Yes); // the target exists: overwrite warning
          pages.merge();
          return inUse("Cannot create file", first.target);
@@ -62,8 +63,9 @@ const NestedOperation kNestedOperations[] = {
          test::writeAll(first.out + "x.bin_part_1.bin", QByteArray(2000, 'p'));
          pages.openFirstPart(first.out + "x.bin_part_1.bin");
          EXPECT_EQ(pages.form.ListBox2->count(), 2);
-         pages.dialogs.answer(Answer::Yes);
-         pages.dialogs.answer(Answer::Yes);
+         pages.dialogs.answer(Answer::Yes); // confirmation
+         pages.dialogs.answer(Answer::Yes); // the old target's size differs: size warning
+         pages.dialogs.answer(Answer::Yes); // overwrite warning
          pages.merge();
          return inUse("Cannot open file", first.target);
      },

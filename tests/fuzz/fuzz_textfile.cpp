@@ -7,11 +7,14 @@
 // optional U+2028, then an optional CR, then an optional LF. The lines and
 // the breaks between them account for every unit of the text, and a file
 // whose breaks are all of the kind found and whose bytes decode without loss
-// (always so in Windows-1252) is saved back to the same bytes.
+// (always so in Windows-1252) is saved back to the same bytes. The UTF-16
+// units of UTF-8 bytes and the byte offsets of unit counts agree with the
+// reference decoding.
 #include "fuzz_require.h"
 
 #include "textcore/textencoding.h"
 #include "textcore/textfile.h"
+#include "textcore/utf8.h"
 
 #include <QByteArray>
 #include <QString>
@@ -216,12 +219,34 @@ void check(const QByteArray &bytes)
         FUZZ_REQUIRE(encodeTextLines(read.lines, read.encoding, read.lineBreak, read.codePage) == bytes);
 }
 
+// UTF-8 units of the bytes as they are: as many as the reference decodes
+// them to, and the byte offset of a count of units is where a prefix decodes
+// to that count (one fewer when the count ends inside a surrogate pair).
+void checkUtf8Units(const QByteArray &bytes)
+{
+    bool wellFormed = false;
+    const QString decoded = referenceUtf8(bytes, &wellFormed);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    FUZZ_REQUIRE(utf16UnitsOfUtf8(bytes.constData(), bytes.size()) == decoded.size());
+    FUZZ_REQUIRE(isValidUtf8(bytes.constData(), bytes.size()) == wellFormed);
+    if (wellFormed)
+        FUZZ_REQUIRE(countValidUtf8Units(p, bytes.size()) == decoded.size());
+    for (const qsizetype units : {qsizetype(0), decoded.size() / 3, decoded.size() / 2, decoded.size() - 1,
+                                  decoded.size(), decoded.size() + 1}) {
+        const int64_t offset = utf8OffsetOfUtf16Units(bytes.constData(), bytes.size(), units);
+        const qsizetype before = referenceUtf8(bytes.left(offset)).size();
+        const qsizetype wanted = std::clamp<qsizetype>(units, 0, decoded.size());
+        FUZZ_REQUIRE(before == wanted || (before == wanted - 1 && decoded.at(before).isHighSurrogate()));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     check(bytes);
+    checkUtf8Units(bytes);
     // The same bytes behind each mark.
     for (const char *mark : {"\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"})
         check(QByteArray(mark) + bytes);

@@ -1,6 +1,8 @@
 #include "join/joinchecks.h"
 #include "support/error_text.h"
 #include "join/joinengine.h"
+#include "join/joinpreflight.h"
+#include "join/setcheck.h"
 #include "join/splitsetfit.h"
 #include "page_fixture.h"
 #include "platform/paths.h"
@@ -102,7 +104,8 @@ TEST_F(AutoMergePage, ASplitSetIsFoundAndMergedBackIntoItsSourceByteForByte)
     EXPECT_EQ(form->Edit5->text(), source);
     EXPECT_FALSE(form->BitBtn36->isHidden());
 
-    corvane::test::writeAll(source, "the split file, still there");
+    // The split file is still there (as large as the parts together).
+    corvane::test::writeAll(source, QByteArray(bytes.size(), 'x'));
     dialogs.answer(Answer::Yes);
     dialogs.answer(Answer::Yes);
     // The first refresh comes after the buttons are disabled and before the
@@ -235,7 +238,8 @@ TEST_F(AutoMergePage, OpenTargetFolderShowsTheMergedFilesFolder)
     EXPECT_EQ(dialogs.openedFolders, QStringList({dir.path()}));
 }
 
-TEST_F(AutoMergePage, AFailedJoinLeavesThePartialTargetAndAUsablePage)
+// A part gone since the set was listed is found before anything is written.
+TEST_F(AutoMergePage, AJoinWithAPartGoneCreatesNothingAndLeavesAUsablePage)
 {
     const QString source = dir.file("movie.avi");
     const QStringList parts = writeParts(source, "aabbcc", 2);
@@ -246,12 +250,11 @@ TEST_F(AutoMergePage, AFailedJoinLeavesThePartialTargetAndAUsablePage)
     form->BitBtn27->click();
     EXPECT_EQ(dialogs.failureReports,
               QStringList({"Cannot open file \"" + parts[1] + "\". " + corvane::test::missingFileReason() + "."}));
-    EXPECT_EQ(readAll(source), "aa");
+    EXPECT_FALSE(QFile::exists(source));
     expectIdlePage();
 
     // The page can join again once the part is back.
     corvane::test::writeAll(parts[1], "bb");
-    dialogs.answer(Answer::Yes);
     dialogs.answer(Answer::Yes);
     form->BitBtn27->click();
     EXPECT_EQ(readAll(source), "aabbcc");
@@ -290,17 +293,19 @@ TEST_F(AutoMergePage, PartsOfTwoSplitsAreJoinedOnlyAfterAWarning)
     EXPECT_EQ(readAll(source), bytes);
     expectIdlePage();
 
-    // Yes: the join asks as always and writes what is listed.
+    // Yes: the join asks as always and writes what is listed. The listed
+    // parts hold more than the split file, which is asked about too.
     dialogs.clear();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         dialogs.answer(Answer::Yes);
     form->BitBtn27->click();
     QByteArray listed;
     for (const QString &part : parts)
         listed += readAll(part);
     EXPECT_EQ(shown(), QStringList({corvane::mixedSetWarningText({part5, 300, 700}),
-                                    corvane::joinConfirmationText(source), corvane::joinOverwriteText(source),
-                                    "Target File Created: " + source}));
+                                    corvane::joinConfirmationText(source),
+                                    corvane::targetSizeWarningText(source, {3100, 32, 3100 + 26 * 100}),
+                                    corvane::joinOverwriteText(source), "Target File Created: " + source}));
     EXPECT_EQ(readAll(source), listed);
 }
 

@@ -131,14 +131,14 @@ TEST_F(JoinAnyPage, JoinsAbcAnEmptyFileAndDeIntoAbcde)
 TEST_F(JoinAnyPage, NoToEitherQuestionChangesNothing)
 {
     addSources({dir.write("a.txt", "abc"), dir.write("b.txt", "de")});
-    const QString target = dir.write("out.txt", "old");
+    const QString target = dir.write("out.txt", "old!!"); // as large as the sources together
     chooseTarget(target);
     for (const QList<Answer> &answers : {QList<Answer>{Answer::No}, QList<Answer>{Answer::Yes, Answer::No}}) {
         dialogs.clear();
         for (Answer a : answers)
             dialogs.answer(a);
         form->BitBtn20->click();
-        EXPECT_EQ(readAll(target), "old");
+        EXPECT_EQ(readAll(target), "old!!");
         EXPECT_EQ(dialogs.messages.size(), static_cast<size_t>(answers.size()));
         expectIdlePage();
     }
@@ -234,11 +234,10 @@ TEST_F(JoinAnyPage, ASourceThatCannotBeOpenedStopsTheRunAndLeavesThePageUsable)
     form->BitBtn20->click();
     EXPECT_EQ(dialogs.failureReports,
               QStringList({"Cannot open file \"" + missing + "\". " + corvane::test::missingFileReason() + "."}));
-    EXPECT_EQ(readAll(target), "abc");
+    EXPECT_FALSE(QFile::exists(target)); // refused before anything is created
     expectIdlePage();
 
     corvane::test::writeAll(missing, "b");
-    dialogs.answer(Answer::Yes);
     dialogs.answer(Answer::Yes);
     form->BitBtn20->click();
     EXPECT_EQ(readAll(target), "abcbc");

@@ -6,6 +6,7 @@
 #include "support/temp_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,7 @@ public:
     corvane::CopyPacing pacing;
     bool closing = false;
     std::function<void()> onKeepAlive;
+    std::function<void()> onRefresh;
 
     corvane::DialogService &dialogs() override { return dialogService; }
     void setControlsEnabled(bool enabled) override { log_ << (enabled ? "enable" : "disable"); }
@@ -81,6 +83,8 @@ public:
         const QFileInfo at(target_);
         log_ << (at.exists() ? QStringLiteral("refresh(target %1 bytes)").arg(at.size())
                              : QStringLiteral("refresh(no target)"));
+        if (onRefresh)
+            onRefresh();
     }
     void lockWindowUpdates() override
     {
@@ -120,10 +124,11 @@ struct Engine : ::testing::Test {
     {
         return {dir.write("a.txt", "abc"), dir.write("empty.txt", ""), dir.write("de.txt", "de")};
     }
-    // Joins abc, an empty file and de over an old target, answering Yes twice.
+    // Joins abc, an empty file and de over an old target of the same size,
+    // answering Yes twice.
     void joinAbcEmptyDeOverOldTarget(JoinPage page)
     {
-        corvane::test::writeAll(target, "old");
+        corvane::test::writeAll(target, "old!!");
         host.dialogService.answer(Answer::Yes);
         host.dialogService.answer(Answer::Yes);
         corvane::joinFiles(abcEmptyDe(), target, bar, host, page);
@@ -158,7 +163,7 @@ TEST_F(Engine, AutoMergeOrderDisablesAndRefreshesBeforeDeletingTheOldTarget)
 {
     joinAbcEmptyDeOverOldTarget(JoinPage::AutoMerge);
     const QStringList expected = {
-        "disable", "refresh(target 3 bytes)", "step=33", "position=1", "maximum=100", "shown",
+        "disable", "refresh(target 5 bytes)", "step=33", "position=1", "maximum=100", "shown",
         "stepIt->34", "refresh(target 0 bytes)", "lock", "unlock",
         "stepIt->67", "refresh(target 3 bytes)", "lock", "unlock",
         "stepIt->100", "refresh(target 3 bytes)", "lock", "unlock",
@@ -277,18 +282,42 @@ TEST_F(Engine, NoToEitherQuestionChangesNothing)
     }
 }
 
-TEST_F(Engine, ASourceThatCannotBeOpenedStopsTheRunAndFreesThePage)
+// Every source is opened once before anything is deleted: a missing one ends
+// the run with its open failure, the old target as it was and nothing locked.
+TEST_F(Engine, ASourceThatCannotBeOpenedIsRefusedBeforeTheOldTargetIsDeleted)
 {
     const QString missing = dir.file("missing.bin");
-    const QString third = dir.write("c.txt", "c");
-    host.watchedFiles = {target};
+    const QStringList sources{dir.write("a.txt", "abc"), missing, dir.write("c.txt", "c")};
+    corvane::test::writeAll(target, "the old target");
     for (JoinPage page : {JoinPage::AutoMerge, JoinPage::JoinAny}) {
         host.dialogService.answer(Answer::Yes);
-        if (QFileInfo::exists(target))
-            host.dialogService.answer(Answer::Yes);
+        host.dialogService.answer(Answer::Yes);
         log.clear();
-        EXPECT_EQ(errorOf({dir.write("a.txt", "abc"), missing, third}, target, page),
+        EXPECT_EQ(errorOf(sources, target, page),
                   "Cannot open file \"" + missing + "\". " + corvane::test::missingFileReason());
+        EXPECT_EQ(corvane::test::readAll(target), "the old target");
+        EXPECT_EQ(log.count("lock"), 0) << log.join(", ").toStdString();
+        EXPECT_EQ(log.mid(log.size() - 2), QStringList({"hidden", "enable"})) << log.join(", ").toStdString();
+    }
+}
+
+// A source that vanishes while the join runs (after the check before the
+// old target was deleted): the run stops there and frees the page.
+TEST_F(Engine, ASourceThatVanishesDuringTheRunStopsItAndFreesThePage)
+{
+    const QString vanishing = dir.file("b.txt");
+    const QString third = dir.write("c.txt", "c");
+    host.watchedFiles = {target};
+    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
+    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 2;
+    host.onKeepAlive = [&] { QFile::remove(vanishing); };
+    for (JoinPage page : {JoinPage::AutoMerge, JoinPage::JoinAny}) {
+        corvane::test::writeAll(vanishing, "b");
+        QFile::remove(target);
+        host.dialogService.answer(Answer::Yes);
+        log.clear();
+        EXPECT_EQ(errorOf({dir.write("a.txt", "abc"), vanishing, third}, target, page),
+                  "Cannot open file \"" + vanishing + "\". " + corvane::test::missingFileReason());
         EXPECT_EQ(corvane::test::readAll(target), "abc");
         // The target is closed before drawing is released; then the bar goes
         // and the controls come back.

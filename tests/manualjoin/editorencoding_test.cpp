@@ -1,47 +1,12 @@
-// The editable view's text as its component holds it: columns in UTF-16 code
-// units over UTF-8 bytes, and line breaks made CR LF.
+// The editable view's text as its component holds it: line breaks made CR
+// LF, and its bytes saved as UTF-16 a piece at a time.
 #include "manualjoin/editorencoding.h"
-#include "textcore/textencoding.h"
+#include "textcore/utf8.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
-using corvane::utf16UnitsOfUtf8;
-using corvane::utf8OffsetOfUtf16Units;
 using corvane::withCrLfBreaks;
-
-namespace {
-// "a", U+1F600 (4 bytes, 2 units), tab, "b", U+0000, "c", U+00E9 (2 bytes),
-// U+20AC (3 bytes).
-const QByteArray kMixed("a\xF0\x9F\x98\x80\tb\0c\xC3\xA9\xE2\x82\xAC", 14);
-} // namespace
-
-TEST(EditorEncoding, UnitsOfBytesCountFourByteCharactersTwice)
-{
-    EXPECT_EQ(utf16UnitsOfUtf8(kMixed.constData(), kMixed.size()), 9);
-    EXPECT_EQ(utf16UnitsOfUtf8(kMixed.constData(), 5), 3);
-    EXPECT_EQ(utf16UnitsOfUtf8("", 0), 0);
-    // A byte that starts no sequence is one replacement character.
-    EXPECT_EQ(utf16UnitsOfUtf8("\xFF" "a", 2), 2);
-    EXPECT_EQ(utf16UnitsOfUtf8("\xE2\x82", 2), 2);
-    EXPECT_EQ(QString::fromUtf8(kMixed).size(), 9);
-}
-
-TEST(EditorEncoding, ByteOffsetOfUnitsStopsBeforeASplitCharacter)
-{
-    const struct {
-        int64_t units;
-        int64_t offset;
-    } cases[] = {
-        {0, 0}, {1, 1},
-        {2, 1}, // between the two units of U+1F600
-        {3, 5}, {4, 6}, {5, 7}, {6, 8}, {7, 9},
-        {8, 11}, {9, 14}, {10, 14}, {1000, 14},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(utf8OffsetOfUtf16Units(kMixed.constData(), kMixed.size(), c.units), c.offset) << c.units;
-    EXPECT_EQ(utf8OffsetOfUtf16Units("\xFF" "a", 2, 1), 1);
-}
 
 TEST(EditorEncoding, EveryBreakBecomesCrLf)
 {
@@ -101,7 +66,7 @@ TEST(EditorEncoding, SavedPiecesAreTheLenientDecodingWithCrLfBreaks)
         QByteArray(),
         QByteArray("plain ascii, longer than one word of eight bytes"),
         QByteArray("a\r\nb\rc\nd\n\re\r"),
-        kMixed,
+        QByteArray("a\xF0\x9F\x98\x80\tb\0c\xC3\xA9\xE2\x82\xAC", 14), // characters of every length and U+0000
         QByteArray("\xFF\xC3" "a\xE2\x82\r\n\xF0\x9F\x98", 10),
         QByteArray("12345678\r\n12345678\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"),
     };

@@ -62,4 +62,15 @@ TEST(MessageForms, OnlyYesCountsAsYes)
     EXPECT_FALSE(dialogs.warn("c"));
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[2].caption, "Warning");
+    EXPECT_EQ(dialogs.messages[2].defaultButton, DefaultButton::Yes);
+
+    // The warning whose default is No: the box reads it back, Yes still counts.
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::No);
+    EXPECT_TRUE(dialogs.warnDefaultNo("d"));
+    EXPECT_FALSE(dialogs.warnDefaultNo("e"));
+    ASSERT_EQ(dialogs.messages.size(), 5u);
+    EXPECT_EQ(dialogs.messages[3].form, MessageForm::Warning);
+    EXPECT_EQ(dialogs.messages[3].caption, "Warning");
+    EXPECT_EQ(dialogs.messages[3].defaultButton, DefaultButton::No);
 }

@@ -182,16 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Requests, JoinClose, ::testing::ValuesIn(kJoinCloses),
 
 TEST_F(JoinRun, AJoinThatFailsAfterACloseRequestIsReportedAndThenTheProgramEnds)
 {
-    // The second source is gone by the time the join reaches it.
-    dialogs.onMessage = [&](const test::ShownMessage &) {
-        if (sources.size() == 3 && QFileInfo::exists(sources[1]))
-            QFile::remove(sources[1]);
-    };
+    // The second source goes while the first is copied: it is gone by the
+    // time the join reaches it.
     bool asked = false;
     whenJoinBarDrawn([&] {
         if (sourceInProgress() == 0 && !asked) {
             asked = true;
             test::queueCloseRequest(form->windowHandle());
+            QFile::remove(sources[1]);
         }
     });
     join(Page::JoinAny);

@@ -23,9 +23,9 @@ void ScriptedDialogs::clear()
     modalCount = 0;
 }
 
-Answer ScriptedDialogs::message(MessageForm form, const QString &text)
+Answer ScriptedDialogs::showMessage(MessageForm form, const QString &text, DefaultButton defaultButton)
 {
-    const ShownMessage shown{form, captionOf(form), text};
+    const ShownMessage shown{form, captionOf(form), text, defaultButton};
     messages.push_back(shown);
     if (onMessage)
         onMessage(shown);

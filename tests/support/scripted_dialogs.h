@@ -14,6 +14,7 @@ struct ShownMessage {
     MessageForm form;
     QString caption;
     QString text;
+    DefaultButton defaultButton = DefaultButton::Yes;
 };
 
 class ScriptedDialogs : public DialogService {
@@ -47,7 +48,7 @@ public:
     void clear();
     bool scriptUsedUp() const { return answers_.empty() && fileChoices_.empty() && folderChoices_.empty(); }
 
-    Answer message(MessageForm form, const QString &text) override;
+    Answer showMessage(MessageForm form, const QString &text, DefaultButton defaultButton) override;
     void failureReport(const QString &errorText) override;
     bool execute(FileDialog &dialog) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,22 @@ TEST(MessageBoxes, EnterPressesTheDefaultButtonAndEscTheNoOrOkButton)
             const QString expected = !f.asks ? "OK" : key == Qt::Key_Return ? "&Yes" : "&No";
             EXPECT_EQ(box->clickedButton()->text(), expected);
         }
+    }
+}
+
+// A warning that guards against data loss answers No to Enter; Esc stays No.
+TEST(MessageBoxes, AWarningWithNoAsDefaultAnswersNoToEnter)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        const auto box = messageBoxFor(MessageForm::Warning, QStringLiteral("Replace it anyway?"), nullptr,
+                                       DefaultButton::No);
+        EXPECT_EQ(box->windowTitle(), "Warning");
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->defaultButton()->text(), "&No");
+        showOpen(*box);
+        QTest::keyClick(box.get(), key);
+        ASSERT_NE(box->clickedButton(), nullptr);
+        EXPECT_EQ(box->clickedButton()->text(), "&No");
     }
 }
 

@@ -1,0 +1,49 @@
+#include "join/joinpreflight.h"
+
+#include "platform/creatable.h"
+#include "platform/filestream.h"
+
+namespace corvane {
+
+void refuseJoinThatCannotRun(const QStringList &sources, const QString &target)
+{
+    // Opening is the one truthful test of "can be read": it meets the
+    // system's permissions, the file's kind and the program's own holds as
+    // the copy will. Nothing is read.
+    for (const QString &source : sources)
+        FileStream::openRead(source).close();
+    refuseIfNotReplaceable(target);
+    refuseIfCannotCreate(target);
+}
+
+std::optional<TargetSizeMismatch> targetSizeMismatch(
+    const QStringList &sources, const QString &target,
+    const std::function<std::optional<int64_t>(const QString &)> &sizeOf)
+{
+    const std::optional<int64_t> targetSize = sizeOf(target);
+    if (!targetSize)
+        return std::nullopt;
+    int64_t total = 0;
+    for (const QString &source : sources) {
+        const std::optional<int64_t> size = sizeOf(source);
+        if (!size)
+            return std::nullopt;
+        total += *size;
+    }
+    if (total == *targetSize)
+        return std::nullopt;
+    return TargetSizeMismatch{*targetSize, sources.size(), total};
+}
+
+QString targetSizeWarningText(const QString &target, const TargetSizeMismatch &mismatch)
+{
+    const QString likelyCause = mismatch.sourcesSize < mismatch.targetSize
+                                    ? QStringLiteral("Some parts may be missing.")
+                                    : QStringLiteral("Some of them may not belong to it.");
+    return QStringLiteral("The file \"%1\" holds %2 bytes, but the %3 files to be joined hold %4 bytes together. "
+                          "%5 Replace it anyway?")
+        .arg(target, QString::number(mismatch.targetSize), QString::number(mismatch.sourceCount),
+             QString::number(mismatch.sourcesSize), likelyCause);
+}
+
+} // namespace corvane

@@ -1,0 +1,45 @@
+#pragma once
+// A split set that has a checksum file (split/checksumfile.h) beside it: what
+// the file says of the set, and the check made before such a set is merged.
+// The check is about the files only; whether their bytes match is learnt by
+// hashing them while they are joined.
+#include "platform/sha256.h"
+#include "split/checksumfile.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace corvane {
+
+struct SetChecksums {
+    QString file;               // the checksum file's path
+    QStringList parts;          // the parts it lists, full paths, in part order
+    QList<Sha256Digest> partDigests;
+    std::optional<Sha256Digest> whole; // the line under the merged file's name
+};
+
+// The checksum file of the set merged into `mergedName`, or nothing when no
+// regular file lies at its path. Every line but the merged file's own names a
+// part. Raises the streams' errors, or the malformed-file error.
+std::optional<SetChecksums> readSetChecksums(const QString &mergedName);
+
+// Sizes of files, nothing when no regular file stands at the path.
+using SizeOf = std::function<std::optional<int64_t>(const QString &)>;
+
+// Why the listed parts cannot be merged as the set the checksum file
+// describes, or nothing when they can: every part it lists is present with a
+// size a split makes (all but the last as large as the first, the last no
+// larger), the page lists exactly those parts in that order, and no unlisted
+// part follows the last. A checksum file that lists no part (only the merged
+// file's own line) leaves the parts unchecked.
+std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStringList &listedParts,
+                                       const SizeOf &sizeOf);
+
+// What the auto-merge page shows of the set it found: "N parts, X bytes",
+// with ", checksums present" when it has a checksum file.
+QString setSummaryText(qsizetype parts, int64_t bytes, bool checksums);
+
+} // namespace corvane

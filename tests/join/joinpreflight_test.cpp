@@ -1,0 +1,63 @@
+// What the engine makes sure of before a join deletes anything: every source
+// opens, the target can be made; and when an existing target and the sources
+// disagree in size, how the warning reads.
+#include "join/joinpreflight.h"
+#include "platform/filestream.h"
+#include "support/error_text.h"
+#include "support/temp_files.h"
+
+#include <QDir>
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using corvane::test::errorOf;
+
+TEST(JoinPreflight, TheFirstFileThatCannotBeUsedIsNamedSourcesFirst)
+{
+    test::TempFolder dir;
+    const QStringList sources{dir.write("a.bin", "a"), dir.write("b.bin", "b")};
+    const QString target = dir.file("out.bin");
+    EXPECT_EQ(errorOf([&] { refuseJoinThatCannotRun(sources, target); }), QString());
+
+    const QString missing = dir.file("gone.bin");
+    const QString inMissingFolder = dir.file("no") + dir.path().back() + "out.bin";
+    EXPECT_EQ(errorOf([&] { refuseJoinThatCannotRun({sources[0], missing, dir.file("gone2.bin")}, inMissingFolder); }),
+              "Cannot open file \"" + missing + "\". " + test::missingFileReason());
+    EXPECT_EQ(errorOf([&] { refuseJoinThatCannotRun(sources, inMissingFolder); }),
+              "Cannot create file \"" + inMissingFolder + "\". " + test::missingFolderReason());
+    // A folder at the target's path is no file to replace.
+    ASSERT_TRUE(QDir().mkdir(dir.file("folder.bin")));
+    EXPECT_TRUE(errorOf([&] { refuseJoinThatCannotRun(sources, dir.file("folder.bin")); })
+                    .startsWith("Cannot create file \"" + dir.file("folder.bin") + "\". "));
+    // Nothing was made or changed on the way.
+    EXPECT_FALSE(fileExists(target));
+    EXPECT_EQ(test::readAll(sources[0]), "a");
+}
+
+TEST(JoinPreflight, ASizeMismatchIsFoundOnlyWhenEveryFileIsThere)
+{
+    const QMap<QString, int64_t> sizes{{"t", 10}, {"a", 4}, {"b", 4}, {"c", 2}, {"big", 7}};
+    const auto sizeOf = [&](const QString &path) -> std::optional<int64_t> {
+        if (!sizes.contains(path))
+            return std::nullopt;
+        return sizes.value(path);
+    };
+    EXPECT_EQ(targetSizeMismatch({"a", "b", "c"}, "t", sizeOf), std::nullopt);
+    EXPECT_EQ(targetSizeMismatch({"a", "b"}, "none", sizeOf), std::nullopt);
+    // A missing source: the run refuses it by name later; no sum of the rest.
+    EXPECT_EQ(targetSizeMismatch({"a", "gone", "c"}, "t", sizeOf), std::nullopt);
+    const auto shorter = targetSizeMismatch({"a", "b"}, "t", sizeOf);
+    ASSERT_TRUE(shorter);
+    EXPECT_EQ(shorter->targetSize, 10);
+    EXPECT_EQ(shorter->sourceCount, 2);
+    EXPECT_EQ(shorter->sourcesSize, 8);
+    EXPECT_EQ(targetSizeWarningText("/v/t.bin", *shorter),
+              "The file \"/v/t.bin\" holds 10 bytes, but the 2 files to be joined hold 8 bytes together. Some parts "
+              "may be missing. Replace it anyway?");
+    const auto longer = targetSizeMismatch({"a", "big"}, "t", sizeOf);
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(targetSizeWarningText("/v/t.bin", *longer),
+              "The file \"/v/t.bin\" holds 10 bytes, but the 2 files to be joined hold 11 bytes together. Some of "
+              "them may not belong to it. Replace it anyway?");
+}
