@@ -41,6 +41,13 @@ void TForm1::guarded(const std::function<void()> &handler)
     // Once asked to close during a run, the window takes no new command.
     if (closeRequestedDuringRun_)
         return;
+    // Nothing starts while a run's bytes move: a command that comes without
+    // input (an assistive tool pressing a button, say) waits for the run's
+    // next processing of events.
+    if (waitingForCopy_ > 0) {
+        deferredCommands_.push_back(handler);
+        return;
+    }
     corvane::runGuarded(dialogs_, handler);
     closeIfRequestedDuringRun();
 }

@@ -4,13 +4,16 @@
 // defined in the folder of their subsystem (split/, join/, text/, help/) and
 // stay thin glue over logic that is tested on its own.
 #include "app/droppedfiles.h"
+#include "app/heldinput.h"
 #include "app/representablenames.h"
+#include "app/progressline.h"
 #include "app/runnotices.h"
 #include "platform/desktopnotifier.h"
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
-#include "platform/slicedcopy.h"
+#include "platform/copyworker.h"
+#include "platform/unitofwork.h"
 #include "widgets/reorderlist.h"
 
 #include <QMainWindow>
@@ -19,8 +22,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
+class QTimer;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,6 +41,7 @@ class QMimeData;
 
 namespace corvane {
 class PixelProgressBar;
+class ProgressLineLabel;
 class LargeTextView;
 class EditorView;
 class EditorText;
@@ -52,31 +58,66 @@ public:
 
     corvane::DialogService &dialogs() { return dialogs_; }
 
-    // Marks a split or join as running for its lifetime.
+    // What the window shows of a run besides its bar: its page (greyed once
+    // a close waits for the run) and the line that tells how far it is.
+    struct RunView {
+        corvane::RunKind kind = corvane::RunKind::Join;
+        QWidget *page = nullptr;
+        corvane::ProgressLineLabel *line = nullptr;
+    };
+    // Marks a split or join as running for its lifetime; while one runs its
+    // progress line is brought up to date a few times a second.
     class RunInProgress {
     public:
-        explicit RunInProgress(TForm1 &form) : form_(form) { ++form_.runsInProgress_; }
-        ~RunInProgress() { --form_.runsInProgress_; }
+        explicit RunInProgress(TForm1 &form);
+        RunInProgress(TForm1 &form, const RunView &view);
+        ~RunInProgress();
         RunInProgress(const RunInProgress &) = delete;
         RunInProgress &operator=(const RunInProgress &) = delete;
+        // The engine's progress, which it keeps up to date while it runs;
+        // forgotten once the engine has returned.
+        void follow(const corvane::RunProgress &progress) { progress_ = &progress; }
+        void forgetProgress() { progress_ = nullptr; }
 
     private:
+        friend class TForm1;
         TForm1 &form_;
+        RunInProgress *outer_;
+        RunView view_;
+        corvane::ProgressLineFollower follower_;
+        const corvane::RunProgress *progress_ = nullptr;
     };
-    // A request to close the window while a split or join runs is held until
-    // the run is over: a split stops at its next part boundary as on Cancel,
-    // a join runs to its end; then the window closes and the program ends.
-    // Meanwhile the window starts no new command.
+    // Where the innermost running split or join stands (unit k of n, bytes
+    // done of all); nothing while none runs. Up to date within a fraction of
+    // a second while a part or source is copied.
+    const corvane::RunProgress *runProgress() const
+    {
+        return innermostRun_ ? innermostRun_->progress_ : nullptr;
+    }
+    // A request to close the window while a split or join runs is taken at
+    // once and held until the run is over: a split stops at its next part
+    // boundary as on Cancel, a join runs to its end; then the window closes
+    // and the program ends. Meanwhile the window starts no new command.
     bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
-    // Lets the windows repaint and answer the desktop during a copy, without
-    // taking user input.
-    void keepAliveDuringRun();
-    // Processes all pending events between two units of a run, user input
-    // held back by the keep-alives included.
+    // Brings the innermost run's progress line up to date; runs every
+    // quarter of a second while a run goes on.
+    void showRunProgress();
+    // The moments the progress lines measure the speed with (tests set
+    // their own clock).
+    void setRunClock(std::function<std::chrono::milliseconds()> clock) { runClock_ = std::move(clock); }
+    // Waits for a copy of a run on its worker: the windows repaint, follow
+    // resizes and answer the desktop (its close request too), while user
+    // input is held for the run's next processing of events; `progress`
+    // runs every few hundredths of a second with the bytes done.
+    void waitForCopyDuringRun(corvane::CopyWorker &copy, const std::function<void(int64_t done)> &progress);
+    // Processes all pending events between two units of a run and at its
+    // end, before anything is enabled again: the input held while the last
+    // copy ran first, in its order, then the commands that came meanwhile.
     void processEventsDuringRun();
-    // How the engines copy in slices (tests make the slices small).
-    const corvane::CopyPacing &copyPacing() const { return copyPacing_; }
-    void setCopyPacing(const corvane::CopyPacing &pacing) { copyPacing_ = pacing; }
+    // How the workers step through a copy (tests make the steps small and
+    // hold the worker between two).
+    const corvane::CopySteps &copySteps() const { return copySteps_; }
+    void setCopySteps(const corvane::CopySteps &steps) { copySteps_ = steps; }
 
     // Long runs that end while none of the program's windows is active are
     // told through the desktop's notifications; none are sent until a
@@ -216,6 +257,7 @@ public:
     QLineEdit *Edit5 = nullptr;
     QPushButton *BitBtn27 = nullptr;
     corvane::PixelProgressBar *ProgressBar2 = nullptr;
+    corvane::ProgressLineLabel *ProgressLine2 = nullptr; // over the bar while a merge runs
     QPushButton *BitBtn36 = nullptr;
 
     // ---- Join-any page (join/) ----
@@ -246,6 +288,7 @@ public:
     QPushButton *BitBtn20 = nullptr;
     QPushButton *BitBtn38 = nullptr;
     corvane::PixelProgressBar *ProgressBar1 = nullptr;
+    corvane::ProgressLineLabel *ProgressLine1 = nullptr; // over the bar while a join runs
 
     // ---- Text views (text/) ----
     // Creates SynEdit1, SynEdit3 and SynEdit4; sets NoSourceLoaded.
@@ -341,6 +384,9 @@ private:
     void setUpKeyboard();
     void selectPage(int index);
 
+    // Tells in the status bar what the close waits for and greys the
+    // running page's controls.
+    void showCloseDuringRun();
     // Closes the window once the run that held a close request is over.
     void closeIfRequestedDuringRun();
 
@@ -358,8 +404,14 @@ private:
     corvane::DesktopNotifier *notifier_ = nullptr;
     std::chrono::milliseconds noticeAfter_ = corvane::kNoticeAfter;
     int runsInProgress_ = 0;
+    RunInProgress *innermostRun_ = nullptr;
+    QTimer *runProgressTimer_ = nullptr;
+    std::function<std::chrono::milliseconds()> runClock_;
+    int waitingForCopy_ = 0;
+    std::vector<std::function<void()>> deferredCommands_;
     bool closeRequestedDuringRun_ = false;
-    corvane::CopyPacing copyPacing_;
+    corvane::HeldInput heldInput_;
+    corvane::CopySteps copySteps_;
     bool shownOnce_ = false;
     QList<QWidget *> tabStops_;
     std::function<bool()> exitGuard_;

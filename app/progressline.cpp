@@ -45,7 +45,7 @@ QString timeLeftText(std::chrono::seconds left)
     return QStringLiteral("about %1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
 }
 
-QString progressLine(const ProgressReading &reading, std::optional<double> bytesPerSecond, QChar decimalSeparator)
+QString progressLine(const RunProgress &reading, std::optional<double> bytesPerSecond, QChar decimalSeparator)
 {
     QString line = QStringLiteral("Part %1 of %2").arg(reading.unit).arg(reading.units) + kDot
         + shortSizeText(reading.bytesDone, decimalSeparator) + QStringLiteral(" of ")
@@ -57,6 +57,14 @@ QString progressLine(const ProgressReading &reading, std::optional<double> bytes
     if (*bytesPerSecond >= 1 && left > 0)
         line += kDot + timeLeftText(std::chrono::seconds(int64_t(std::ceil(double(left) / *bytesPerSecond))));
     return line;
+}
+
+QString ProgressLineFollower::lineAt(const RunProgress &progress, std::chrono::milliseconds at)
+{
+    speed_.sample(at, progress.bytesDone);
+    if (progress.unit < 1)
+        return QString();
+    return progressLine(progress, speed_.bytesPerSecond(), decimalSeparator_);
 }
 
 } // namespace corvane

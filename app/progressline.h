@@ -3,6 +3,8 @@
 // pages: "Part k of n · X of Y · S/s · about T left". The speed is measured
 // over the last seconds of the run, so the time left follows a disk that
 // slows down or speeds up.
+#include "platform/unitofwork.h"
+
 #include <QChar>
 #include <QString>
 #include <chrono>
@@ -11,15 +13,6 @@
 #include <optional>
 
 namespace corvane {
-
-// Where a run stands: unit k of n (from 1; 0 before the first), and the
-// bytes copied of all it is to copy.
-struct ProgressReading {
-    int64_t unit = 0;
-    int64_t units = 0;
-    int64_t bytesDone = 0;
-    int64_t totalBytes = 0;
-};
 
 class SpeedMeter {
 public:
@@ -36,6 +29,19 @@ private:
 // "about 40 s left", "about 3 min left", "about 1 h 5 min left".
 QString timeLeftText(std::chrono::seconds left);
 
-QString progressLine(const ProgressReading &reading, std::optional<double> bytesPerSecond, QChar decimalSeparator);
+QString progressLine(const RunProgress &reading, std::optional<double> bytesPerSecond, QChar decimalSeparator);
+
+// Reads one run's progress now and then for its line: each reading is a
+// sample of the speed. Nothing is told before the first unit starts.
+class ProgressLineFollower {
+public:
+    explicit ProgressLineFollower(QChar decimalSeparator) : decimalSeparator_(decimalSeparator) {}
+    // The line at moment `at` of the run (moments only grow).
+    QString lineAt(const RunProgress &progress, std::chrono::milliseconds at);
+
+private:
+    QChar decimalSeparator_;
+    SpeedMeter speed_;
+};
 
 } // namespace corvane

@@ -1,17 +1,23 @@
 // Joins parts with the concatenation engine and with `cat`, checks that both
 // targets hold the same bytes, and prints both times and the longest time the
-// engine went without processing events during a run; the last line is the
-// ratio engine/cat.
+// window's thread went without processing events during a run (the engine
+// copies on a worker; the thread waits in its event loop); the last line is
+// the ratio engine/cat.
 //
-//   bench_join [parts=10] [MiB per part=100] [folder=system temp] [rounds=3]
+//   bench_join [parts=10] [MiB per part=100] [folder=system temp] [rounds=3] [--slow-after SIZE]
 //
 // The parts and both targets live in one temporary folder, so everything is
 // on the same file system. Each timed run starts after `sync`, with the old
 // target removed; the best of the rounds counts, the medians are printed too.
-// With BENCH_WHOLE_UNITS=1 the engine copies each source in one call (see
-// benchpacing.h).
-#include "benchpacing.h"
+//
+// With --slow-after (bytes, or with K, M or G) the target writes at full
+// speed for that many bytes and then at 2 MiB/s (slowtarget.h): only the
+// engine runs, and the bench prints its times and the longest stretches
+// without event processing; the target is checked against the parts.
+#include "concatenation.h"
 #include "eventgaps.h"
+#include "slowtarget.h"
+#include "platform/copyworker.h"
 #include "join/joinengine.h"
 #include "platform/progress.h"
 #include "platform/error.h"
@@ -49,8 +55,11 @@ public:
     corvane::DialogService &dialogs() override { return dialogs_; }
     void setControlsEnabled(bool) override {}
     void refreshWindow() override { gaps_.processEvents(); }
-    void keepAlive() override { gaps_.processEvents(QEventLoop::ExcludeUserInputEvents); }
-    corvane::CopyPacing copyPacing() override { return benchPacing(); }
+    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
+    {
+        corvane::waitInEventLoop(copy, std::chrono::milliseconds(30), progress);
+    }
+    void takeHeldInput() override { gaps_.processEvents(); }
     void lockWindowUpdates() override {}
     void unlockWindowUpdates() override {}
 
@@ -101,18 +110,21 @@ bool sameBytes(const QString &a, const QString &b)
 
 void syncDisks() { QProcess::execute(QStringLiteral("sync"), {}); }
 
-double timeEngine(const QStringList &parts, const QString &target, EventGaps &gaps)
+double timeEngine(const QStringList &parts, const QString &target, EventGaps &gaps, int64_t slowAfter = -1)
 {
     QFile::remove(target);
     syncDisks();
     HeadlessHost host(gaps);
     corvane::DetachedProgress bar(694);
+    planTarget(slowAfter);
     QElapsedTimer clock;
     clock.start();
     gaps.startRun();
     corvane::joinFiles(parts, target, bar, host, corvane::JoinPage::JoinAny);
     gaps.endRun();
-    return clock.nsecsElapsed() / 1e9;
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    planTarget(-1);
+    return seconds;
 }
 
 double median(std::vector<double> values)
@@ -141,7 +153,8 @@ double timeCat(const QStringList &parts, const QString &target)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const std::optional<int64_t> slowAfter = takeSizeOption(args, QStringLiteral("--slow-after"));
     const int count = argOr(args, 1, 10);
     const int mib = argOr(args, 2, 100);
     const QString base = args.size() > 3 && !args[3].isEmpty() ? args[3] : QDir::tempPath();
@@ -164,6 +177,43 @@ int main(int argc, char **argv)
     out << "parts: " << count << " x " << mib << " MiB in " << dir.path() << Qt::endl;
 
     const QString engineTarget = dir.filePath(QStringLiteral("engine.bin"));
+    if (slowAfter) {
+        if (*slowAfter < 0 || !slowTargetAvailable()) {
+            out << "--slow-after needs a size and the fault-hook build of the streams (a build with the tests, on "
+                   "Linux)"
+                << Qt::endl;
+            return 2;
+        }
+        out << "target: full speed for " << *slowAfter << " bytes, then " << kSlowBytesPerSecond << " bytes/s"
+            << Qt::endl;
+        std::vector<double> times, gapsSeen;
+        try {
+            for (int round = 1; round <= rounds; ++round) {
+                EventGaps gaps;
+                times.push_back(timeEngine(parts, engineTarget, gaps, *slowAfter));
+                gapsSeen.push_back(gaps.longestMilliseconds());
+                out << QStringLiteral("round %1: engine %2 s, longest gap between event processing %3 ms (%4 calls)")
+                           .arg(round)
+                           .arg(times.back(), 0, 'f', 3)
+                           .arg(gapsSeen.back(), 0, 'f', 1)
+                           .arg(gaps.calls())
+                    << Qt::endl;
+            }
+        } catch (const corvane::Error &error) {
+            out << "join failed: " << error.message() << Qt::endl;
+            return 2;
+        }
+        const bool whole = isConcatenationOf(engineTarget, parts);
+        out << "identical bytes: " << (whole ? "yes" : "NO") << Qt::endl;
+        out << QStringLiteral("slowed target: engine %1 s (median of %2); longest gap between event processing: "
+                              "median %3 ms, worst %4 ms")
+                   .arg(median(times), 0, 'f', 3)
+                   .arg(rounds)
+                   .arg(median(gapsSeen), 0, 'f', 1)
+                   .arg(*std::max_element(gapsSeen.begin(), gapsSeen.end()), 0, 'f', 1)
+            << Qt::endl;
+        return whole ? 0 : 1;
+    }
     const QString catTarget = dir.filePath(QStringLiteral("cat.bin"));
     double bestEngine = std::numeric_limits<double>::max();
     double bestCat = std::numeric_limits<double>::max();

@@ -1,19 +1,26 @@
 // Splits a generated source into 100 MiB parts with the split engine and with
 // coreutils `split -b 100M`, checks that both give the same bytes, and prints
 // both times and their ratio (engine / coreutils) as the last line, after the
-// longest time the engine went without processing events during a run.
+// longest time the window's thread went without processing events during a
+// run (the engine copies on a worker; the thread waits in its event loop).
 //
-//   bench_split [size [rounds]]   size in bytes or with K, M or G (1024-based);
-//                                 default 1G, 3 rounds
+//   bench_split [size [rounds]] [--part SIZE] [--slow-after SIZE]
+//       sizes in bytes or with K, M or G (1024-based); default 1G, 3 rounds,
+//       parts of 100M
 //
 // The source goes into a temporary folder under TMPDIR. One untimed run of
 // each side comes first; the timed rounds then alternate which side goes
 // first, with `sync` before every timed run so that neither pays for the
-// other's pending writes. The times printed are the medians. With
-// BENCH_WHOLE_UNITS=1 the engine copies each part in one call (see
-// benchpacing.h).
-#include "benchpacing.h"
+// other's pending writes. The times printed are the medians.
+//
+// With --slow-after the parts go to a target that writes at full speed for
+// that many bytes and then at 2 MiB/s (slowtarget.h): only the engine runs,
+// and the bench prints its times and the longest stretches without event
+// processing; the parts are checked against the source.
+#include "concatenation.h"
 #include "eventgaps.h"
+#include "slowtarget.h"
+#include "platform/copyworker.h"
 #include "platform/progress.h"
 #include "split/partnaming.h"
 #include "split/splitengine.h"
@@ -32,22 +39,7 @@
 
 namespace {
 
-constexpr int64_t kPartSize = int64_t(100) << 20;
-
-std::optional<int64_t> parseSize(QString text)
-{
-    int64_t factor = 1;
-    const QChar last = text.isEmpty() ? QChar() : text.back().toUpper();
-    if (last == 'K' || last == 'M' || last == 'G') {
-        factor = last == 'K' ? 1024 : last == 'M' ? 1 << 20 : 1 << 30;
-        text.chop(1);
-    }
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < 0)
-        return std::nullopt;
-    return value * factor;
-}
+int64_t partSize = int64_t(100) << 20;
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -91,8 +83,11 @@ public:
     void closeBusyDialog() override {}
     void setMainWindowEnabled(bool) override {}
     void processEvents() override { gaps_.processEvents(); }
-    void keepAlive() override { gaps_.processEvents(QEventLoop::ExcludeUserInputEvents); }
-    corvane::CopyPacing copyPacing() override { return benchPacing(); }
+    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
+    {
+        corvane::waitInEventLoop(copy, std::chrono::milliseconds(30), progress);
+    }
+    void takeHeldInput() override { gaps_.processEvents(); }
     bool abortRequested() override { return false; }
     void plainMessage(const QString &text) override { fail(text); }
 
@@ -150,11 +145,17 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const QStringList args = application.arguments();
-    const std::optional<int64_t> size = args.size() > 1 ? parseSize(args[1]) : int64_t(1) << 30;
+    QStringList args = application.arguments();
+    const std::optional<int64_t> partOption = takeSizeOption(args, "--part");
+    const std::optional<int64_t> slowAfter = takeSizeOption(args, "--slow-after");
+    const std::optional<int64_t> size = args.size() > 1 ? parseByteSize(args[1]) : int64_t(1) << 30;
     const int rounds = args.size() > 2 ? args[2].toInt() : 3;
-    if (!size || rounds < 1)
-        fail("usage: bench_split [size[K|M|G] [rounds]]");
+    if (partOption)
+        partSize = *partOption;
+    if (!size || rounds < 1 || partSize < 1 || partSize > INT32_MAX || (slowAfter && *slowAfter < 0))
+        fail("usage: bench_split [size[K|M|G] [rounds]] [--part SIZE] [--slow-after SIZE]");
+    if (slowAfter && !slowTargetAvailable())
+        fail("--slow-after needs the fault-hook build of the streams (a build with the tests, on Linux)");
     const QString splitProgram = QStandardPaths::findExecutable("split");
     const QString syncProgram = QStandardPaths::findExecutable("sync");
     if (splitProgram.isEmpty() || syncProgram.isEmpty())
@@ -168,7 +169,10 @@ int main(int argc, char *argv[])
     const QString coreutilsFolder = temp.filePath("coreutils");
     writeSource(source, *size);
     std::printf("source: %lld bytes in %s; parts of %lld bytes\n", static_cast<long long>(*size),
-                qPrintable(temp.path()), static_cast<long long>(kPartSize));
+                qPrintable(temp.path()), static_cast<long long>(partSize));
+    if (slowAfter)
+        std::printf("target: full speed for %lld bytes, then %lld bytes/s\n", static_cast<long long>(*slowAfter),
+                    static_cast<long long>(kSlowBytesPerSecond));
 
     std::vector<double> longestGaps;
     int eventCalls = 0;
@@ -177,12 +181,14 @@ int main(int argc, char *argv[])
         run(syncProgram, {});
         EventGaps gaps;
         HeadlessHost host(source, engineFolder, gaps);
+        planTarget(slowAfter.value_or(-1));
         QElapsedTimer clock;
         clock.start();
         gaps.startRun();
-        corvane::splitFile(source, kPartSize, host);
+        corvane::splitFile(source, partSize, host);
         gaps.endRun();
         const double seconds = clock.nsecsElapsed() / 1e9;
+        planTarget(-1);
         longestGaps.push_back(gaps.longestMilliseconds());
         eventCalls = gaps.calls();
         return seconds;
@@ -192,9 +198,35 @@ int main(int argc, char *argv[])
         run(syncProgram, {});
         QElapsedTimer clock;
         clock.start();
-        run(splitProgram, {"-b", "100M", source, coreutilsFolder + "/part_"});
+        run(splitProgram, {"-b", QString::number(partSize), source, coreutilsFolder + "/part_"});
         return clock.nsecsElapsed() / 1e9;
     };
+    // The engine's parts in part order.
+    auto engineParts = [&] {
+        QStringList parts = filesIn(engineFolder);
+        std::sort(parts.begin(), parts.end(), [](const QString &a, const QString &b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        return parts;
+    };
+
+    if (slowAfter) {
+        std::vector<double> times;
+        for (int round = 1; round <= rounds; ++round) {
+            times.push_back(engineRun());
+            std::printf("round %d: engine %.3f s, longest gap between event processing %.1f ms (%d calls)\n", round,
+                        times.back(), longestGaps.back(), eventCalls);
+        }
+        const QStringList parts = engineParts();
+        if (!isConcatenationOf(source, parts))
+            fail("the parts do not hold the source's bytes");
+        std::printf("identical bytes: the %lld parts hold the source\n", static_cast<long long>(parts.size()));
+        std::printf("slowed target: engine %.3f s (median of %d); longest gap between event processing: median "
+                    "%.1f ms, worst %.1f ms\n",
+                    median(times), rounds, median(longestGaps),
+                    *std::max_element(longestGaps.begin(), longestGaps.end()));
+        return 0;
+    }
 
     engineRun();
     coreutilsRun();
@@ -216,24 +248,21 @@ int main(int argc, char *argv[])
 
     // Same parts in the same order; the engine adds an empty last part when
     // the size is a multiple of the part size, coreutils does not.
-    QStringList engineParts = filesIn(engineFolder);
-    std::sort(engineParts.begin(), engineParts.end(), [](const QString &a, const QString &b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
+    QStringList parts = engineParts();
     const QStringList coreutilsParts = filesIn(coreutilsFolder);
-    if (engineParts.size() == coreutilsParts.size() + 1 && QFile(engineParts.last()).size() == 0)
-        engineParts.removeLast();
-    if (engineParts.size() != coreutilsParts.size())
-        fail(QStringLiteral("part counts differ: engine %1, coreutils %2").arg(engineParts.size()).arg(coreutilsParts.size()));
-    for (qsizetype i = 0; i < engineParts.size(); ++i)
-        if (!sameBytes(engineParts[i], coreutilsParts[i]))
-            fail("parts differ: " + engineParts[i] + " and " + coreutilsParts[i]);
-    std::printf("identical bytes: %lld parts checked\n", static_cast<long long>(engineParts.size()));
+    if (parts.size() == coreutilsParts.size() + 1 && QFile(parts.last()).size() == 0)
+        parts.removeLast();
+    if (parts.size() != coreutilsParts.size())
+        fail(QStringLiteral("part counts differ: engine %1, coreutils %2").arg(parts.size()).arg(coreutilsParts.size()));
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (!sameBytes(parts[i], coreutilsParts[i]))
+            fail("parts differ: " + parts[i] + " and " + coreutilsParts[i]);
+    std::printf("identical bytes: %lld parts checked\n", static_cast<long long>(parts.size()));
 
     std::printf("longest gap between event processing while copying: median %.1f ms, worst %.1f ms (of %d runs)\n",
                 median(longestGaps), *std::max_element(longestGaps.begin(), longestGaps.end()), rounds);
     const double engine = median(engineTimes), coreutils = median(coreutilsTimes);
-    std::printf("engine %.3f s, coreutils split -b 100M %.3f s (medians of %d), ratio engine/coreutils %.2f\n",
-                engine, coreutils, rounds, engine / coreutils);
+    std::printf("engine %.3f s, coreutils split -b %lld %.3f s (medians of %d), ratio engine/coreutils %.2f\n",
+                engine, static_cast<long long>(partSize), coreutils, rounds, engine / coreutils);
     return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The longest stretch an engine run went without processing events: from
-// the run's start to its first event processing, between two of them, and
-// from the last one to the run's end. While no events are processed the
-// window neither repaints nor answers the desktop.
+// The longest stretch the window's thread went without processing events
+// during an engine run. A timer asks for the thread every millisecond; the
+// stretch is the longest time between two of its answers (and from the
+// run's start to the first, and from the last to the run's end). While no
+// events are processed the window neither repaints nor answers the desktop.
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
@@ -11,28 +13,43 @@ class EventGaps {
 public:
     using Clock = std::chrono::steady_clock;
 
+    EventGaps()
+    {
+        probe_.setTimerType(Qt::PreciseTimer);
+        probe_.setInterval(1);
+        QObject::connect(&probe_, &QTimer::timeout, [this] {
+            note();
+            last_ = Clock::now();
+        });
+    }
+
     void startRun()
     {
         last_ = Clock::now();
         longest_ = {};
         calls_ = 0;
+        probe_.start();
     }
-    // Processes events (all, or all but user input) as the window would.
-    void processEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
+    // Processes all events, as the window does between units of a run.
+    void processEvents()
+    {
+        QCoreApplication::processEvents();
+        ++calls_;
+    }
+    void endRun()
     {
         note();
-        QCoreApplication::processEvents(flags);
-        ++calls_;
-        last_ = Clock::now();
+        probe_.stop();
     }
-    void endRun() { note(); }
 
     double longestMilliseconds() const { return std::chrono::duration<double, std::milli>(longest_).count(); }
+    // How often the run processed events between its units.
     int calls() const { return calls_; }
 
 private:
     void note() { longest_ = std::max(longest_, Clock::now() - last_); }
 
+    QTimer probe_;
     Clock::time_point last_ = Clock::now();
     Clock::duration longest_{};
     int calls_ = 0;

@@ -6,6 +6,7 @@
 #include "join/joinlist.h"
 #include "join/joinpageglue.h"
 #include "widgets/pixelprogressbar.h"
+#include "widgets/progresslinelabel.h"
 #include "widgets/reorderlist.h"
 #include "widgets/widgetfactory.h"
 
@@ -112,6 +113,8 @@ void TForm1::buildJoinAnyPage()
     column->addWidget(Panel14);
     column->addWidget(ListBox1, 1);
     column->addWidget(Panel15);
+    ProgressLine1 = new corvane::ProgressLineLabel(TabSheet3, QStringLiteral("ProgressLine1"), true);
+    column->addWidget(ProgressLine1);
     column->addWidget(ProgressBar1);
 
     OpenDialog3.kind = FileDialog::Kind::Open;

@@ -1,7 +1,8 @@
 // The concatenation engine as the main window runs it: the window repaints
 // and processes events at each refresh, and its drawing is held off while
-// one source is copied, except while the window is kept alive.
+// one source is opened and closed; while its bytes move the window is drawn.
 #include "app/Unit1.h"
+#include "app/windowrunhost.h"
 
 #include "platform/guarded.h"
 
@@ -10,14 +11,15 @@
 
 namespace {
 
-class WindowJoinHost : public corvane::JoinHost {
+class WindowJoinHost : public WindowRunHost<corvane::JoinHost> {
 public:
-    WindowJoinHost(TForm1 &window, const QList<QPushButton *> &controls, const QString &target)
-        : window_(window), controls_(controls), target_(target)
+    WindowJoinHost(TForm1 &window, TForm1::RunInProgress &run, const QList<QPushButton *> &controls,
+                   const QString &target)
+        : WindowRunHost(window, run), controls_(controls), target_(target)
     {
     }
 
-    corvane::DialogService &dialogs() override { return window_.dialogs(); }
+    corvane::DialogService &dialogs() override { return form_.dialogs(); }
     void setControlsEnabled(bool enabled) override
     {
         for (QPushButton *control : controls_)
@@ -25,47 +27,44 @@ public:
     }
     void refreshWindow() override
     {
-        window_.repaint();
-        window_.processEventsDuringRun();
+        form_.repaint();
+        form_.processEventsDuringRun();
     }
     void lockWindowUpdates() override
     {
         locked_ = true;
-        window_.setUpdatesEnabled(false);
+        form_.setUpdatesEnabled(false);
     }
     void unlockWindowUpdates() override
     {
         locked_ = false;
-        window_.setUpdatesEnabled(true);
+        form_.setUpdatesEnabled(true);
     }
-    // The drawing lock is lifted while the window catches up, so that it is
+    // The drawing lock is lifted while the bytes move, so that the window is
     // never left unpainted during a long source.
-    void keepAlive() override
+    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
     {
         if (locked_)
-            window_.setUpdatesEnabled(true);
-        window_.keepAliveDuringRun();
+            form_.setUpdatesEnabled(true);
+        form_.waitForCopyDuringRun(copy, progress);
         if (locked_)
-            window_.setUpdatesEnabled(false);
+            form_.setUpdatesEnabled(false);
     }
-    corvane::CopyPacing copyPacing() override { return window_.copyPacing(); }
-    bool closeRequested() override { return window_.closeRequestedDuringRun(); }
     void runStarting() override { started_ = std::chrono::steady_clock::now(); }
     void runWritten() override
     {
-        window_.noticeIfUnseen(*started_, TForm1::programActive(), corvane::joinFinishedNotice(target_));
+        form_.noticeIfUnseen(*started_, TForm1::programActive(), corvane::joinFinishedNotice(target_));
     }
 
     // A run that failed after it started is told; one the user declined is not.
     void runFailed(const std::exception_ptr &failure)
     {
         if (started_)
-            window_.noticeIfUnseen(*started_, TForm1::programActive(),
-                                   corvane::runFailedNotice(corvane::RunKind::Join, corvane::failureMessageOf(failure)));
+            form_.noticeIfUnseen(*started_, TForm1::programActive(),
+                                 corvane::runFailedNotice(corvane::RunKind::Join, corvane::failureMessageOf(failure)));
     }
 
 private:
-    TForm1 &window_;
     QList<QPushButton *> controls_;
     QString target_;
     bool locked_ = false;
@@ -77,8 +76,10 @@ private:
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                        const QList<QPushButton *> &controls, corvane::JoinPage page)
 {
-    const RunInProgress running(*this);
-    WindowJoinHost host(*this, controls, target);
+    const bool merge = page == corvane::JoinPage::AutoMerge;
+    RunInProgress running(*this, {corvane::RunKind::Join, merge ? TabSheet5 : TabSheet3,
+                                  merge ? ProgressLine2 : ProgressLine1});
+    WindowJoinHost host(*this, running, controls, target);
     try {
         corvane::joinFiles(sources, target, bar, host, page);
     } catch (...) {

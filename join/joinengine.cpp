@@ -34,28 +34,40 @@ void setUpBar(PixelProgress &bar, qsizetype sourceCount, JoinPage page)
     bar.setShown(true);
 }
 
-void copyWhole(FileStream &source, FileStream &target, PixelProgress &bar, JoinHost &host, const CopyPacing &pacing)
+// What one run works with.
+struct Run {
+    PixelProgress &bar;
+    JoinHost &host;
+    RunProgress progress;
+
+    Run(PixelProgress &bar, JoinHost &host) : bar(bar), host(host) { host.followProgress(progress); }
+};
+
+void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy after)
 {
     source.seek(0);
-    copyUnitOfWork(target, source, source.size(), bar, pacing, [&host] { host.keepAlive(); });
+    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host, after);
 }
 
 // Appends every source to the open target, one bar step per source. Drawing
 // of the window is held off while one source is copied. On failure the open
 // source and the target are closed, in that order, and drawing is released
 // before the error goes on.
-void copySources(const QStringList &sources, FileStream &target, PixelProgress &bar, JoinHost &host)
+void copySources(const QStringList &sources, FileStream &target, Run &run)
 {
+    JoinHost &host = run.host;
     const qsizetype count = sources.size();
-    const CopyPacing pacing = host.copyPacing();
     for (qsizetype i = 0; i < count; ++i) {
-        stepForUnitOfWork(bar);
+        stepForUnitOfWork(run.bar);
+        run.progress.unit = i + 1;
         host.refreshWindow();
         host.lockWindowUpdates();
         std::optional<FileStream> source;
         try {
             source.emplace(FileStream::openRead(sources.at(i)));
-            copyWhole(*source, target, bar, host, pacing);
+            // After the last source the worker closes the target: a slow
+            // disk may write it out as it is closed. Its claim goes later.
+            copyWhole(*source, target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen);
             source->close();
         } catch (...) {
             if (source)
@@ -68,40 +80,48 @@ void copySources(const QStringList &sources, FileStream &target, PixelProgress &
     }
 }
 
-// Creates the target, copies the sources and closes it.
-void writeTarget(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
+// Creates the target, copies the sources and closes it. The run's total is
+// what the sources hold as it starts.
+void writeTarget(const QStringList &sources, const QString &target, Run &run)
 {
+    run.progress.units = sources.size();
+    for (const QString &source : sources)
+        run.progress.totalBytes += regularFileSize(source).value_or(0);
     FileStream out = FileStream::create(target);
-    copySources(sources, out, bar, host);
+    copySources(sources, out, run);
     out.close();
 }
 
-void runAutoMerge(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
+void runAutoMerge(const QStringList &sources, const QString &target, Run &run)
 {
+    PixelProgress &bar = run.bar;
+    JoinHost &host = run.host;
     host.setControlsEnabled(false);
     host.refreshWindow();
     refuseJoinThatCannotRun(sources, target); // after the refresh: a nested run may have started
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::AutoMerge);
-    writeTarget(sources, target, bar, host);
+    writeTarget(sources, target, run);
     bar.setShown(false);
+    // A click on "Open File" or "Join Files" held during the last source
+    // meets them still disabled. (The join-any page's refresh before it
+    // enables its controls does the same.)
+    host.takeHeldInput();
     host.setControlsEnabled(true);
-    // Takes what arrived during the last source (the window manager's close
-    // request among it) before the final message, as the join-any page's
-    // last refreshes do.
-    host.refreshWindow();
 }
 
-void runJoinAny(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host)
+void runJoinAny(const QStringList &sources, const QString &target, Run &run)
 {
+    PixelProgress &bar = run.bar;
+    JoinHost &host = run.host;
     refuseJoinThatCannotRun(sources, target);
     if (fileExists(target))
         deleteFile(target);
     setUpBar(bar, sources.size(), JoinPage::JoinAny);
     host.setControlsEnabled(false);
     host.refreshWindow();
-    writeTarget(sources, target, bar, host);
+    writeTarget(sources, target, run);
     bar.setPosition(bar.maximum());
     host.refreshWindow();
     host.setControlsEnabled(true);
@@ -151,14 +171,16 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     }
 
     host.runStarting();
+    Run run(bar, host);
     try {
         if (page == JoinPage::AutoMerge)
-            runAutoMerge(sources, target, bar, host);
+            runAutoMerge(sources, target, run);
         else
-            runJoinAny(sources, target, bar, host);
+            runJoinAny(sources, target, run);
     } catch (...) {
         // A failed run leaves the page usable again.
         bar.setShown(false);
+        host.takeHeldInput();
         host.setControlsEnabled(true);
         throw;
     }

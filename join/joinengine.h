@@ -7,7 +7,7 @@
 // runs and is tested without widgets.
 #include "platform/dialogservice.h"
 #include "platform/progress.h"
-#include "platform/slicedcopy.h"
+#include "platform/unitofwork.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,10 +17,13 @@ namespace corvane {
 // The page that runs the join; each runs the steps in its own order.
 enum class JoinPage { AutoMerge, JoinAny };
 
-// What the engine does to the window around it.
-class JoinHost {
+// What the engine does to the window around it. takeHeldInput() comes before
+// the run's controls are enabled again where no refresh of the window (which
+// takes held input too) comes first. When the main window was asked to
+// close, the run goes on to its end (a join cannot be cancelled) but reports
+// nothing, as the program then ends.
+class JoinHost : public RunHost {
 public:
-    virtual ~JoinHost() = default;
     virtual DialogService &dialogs() = 0;
     // Enables or disables the page's controls of the run, in their order.
     virtual void setControlsEnabled(bool enabled) = 0;
@@ -29,15 +32,6 @@ public:
     // Holds off drawing of the main window while one source is copied.
     virtual void lockWindowUpdates() = 0;
     virtual void unlockWindowUpdates() = 0;
-    // Asked while a source is copied: the window repaints (drawing held off
-    // or not) and answers the desktop, but takes no user input, so nothing
-    // new starts inside a source.
-    virtual void keepAlive() {}
-    // How a source is copied in slices between two keep-alives.
-    virtual CopyPacing copyPacing() { return {}; }
-    // The main window was asked to close: the run goes on to its end (a join
-    // cannot be cancelled) but reports nothing, as the program then ends.
-    virtual bool closeRequested() { return false; }
     // The user said yes and the run starts touching files.
     virtual void runStarting() {}
     // The target is whole; the closing message follows.
@@ -57,11 +51,11 @@ QString joinDoneText(const QString &target);
 // open for reading and the target must be creatable (join/joinpreflight.h),
 // else the run is refused with the open or create failure of the first file
 // that fails, and nothing is deleted or created.
-// Each source is copied in slices with the host kept alive in between, the
-// bar moving with the bytes. An error while creating, opening, reading or
+// Each source is copied on a worker while the host waits, the bar moving with
+// the bytes. An error while creating, opening, reading or
 // writing a file ends the run: the open files are closed (source, then
-// target), drawing is released, the bar is hidden and the controls are
-// enabled again before the error propagates. The partly written target stays
+// target), drawing is released, the bar is hidden, held input is taken and
+// the controls are enabled again before the error propagates. The partly written target stays
 // on disk.
 void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,
                JoinPage page);

@@ -1,12 +1,12 @@
 #include "manualjoin/editorview.h"
 
-#include "platform/filestream.h"
-#include "widgets/widgetfactory.h"
 #include "manualjoin/editoraccessibility.h"
 #include "manualjoin/editorcolours.h"
-#include "manualjoin/editoroptions.h"
 #include "manualjoin/editorencoding.h"
+#include "manualjoin/editoroptions.h"
+#include "platform/filestream.h"
 #include "textcore/utf8.h"
+#include "widgets/widgetfactory.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -2,9 +2,9 @@
 // inserted at the caret or appended after the last line, then saved.
 #include "app/Unit1.h"
 
-#include "widgets/widgetfactory.h"
-#include "manualjoin/editorview.h"
 #include "manualjoin/editortext.h"
+#include "manualjoin/editorview.h"
+#include "widgets/widgetfactory.h"
 
 #include <Qsci/qsciscintilla.h>
 

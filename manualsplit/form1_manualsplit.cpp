@@ -5,12 +5,12 @@
 // put together give the file back.
 #include "app/Unit1.h"
 
+#include "manualsplit/largetextview.h"
 #include "platform/intconv.h"
 #include "platform/numfmt.h"
 #include "platform/paths.h"
-#include "widgets/widgetfactory.h"
-#include "manualsplit/largetextview.h"
 #include "textcore/sizetext.h"
+#include "widgets/widgetfactory.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

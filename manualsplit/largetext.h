@@ -17,13 +17,13 @@
 // 16 KiB of the file, and a column is found from the nearest note; in UTF-8
 // with invalid bytes (after a mark) a long line is walked once for such
 // notes (unitcheckpoints.h).
+#include "manualsplit/unitcheckpoints.h"
 #include "platform/filemapping.h"
 #include "textcore/linebreakscanner.h"
 #include "textcore/linestartindex.h"
 #include "textcore/positions.h"
 #include "textcore/textencoding.h"
 #include "textcore/textfile.h"
-#include "manualsplit/unitcheckpoints.h"
 
 #include <QByteArray>
 #include <QString>

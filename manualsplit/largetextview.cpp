@@ -3,7 +3,6 @@
 #include "widgets/widgetfactory.h"
 
 #include "manualsplit/largetextaccessible.h"
-#include "manualsplit/textlayout.h"
 #include "widgets/viewcolours.h"
 
 #include <QApplication>
@@ -22,10 +21,7 @@ namespace corvane {
 
 namespace {
 
-// Columns the view scrolls sideways without word wrap.
-constexpr int64_t kScrollWidth = kScrollPastEolLimit - 1;
 constexpr int kRightEdgeColumn = 80;
-constexpr int kTextMargin = 3;
 
 // What a unit looks like on screen: tabs as blanks, control characters as
 // their visible pictures, so each unit keeps its one column.
@@ -94,10 +90,8 @@ void LargeTextView::showFromStart()
 {
     caret_ = anchor_ = farEnd_ = TextPosition{};
     selectedToEnd_ = false;
-    wrapped_.reset(columnsInWindow());
-    topLine_ = 1;
-    topSubRow_ = 0;
-    leftColumn_ = 0;
+    scroll_ = ScrollState{};
+    wrapped_.reset(rowGeometry().columnsInWindow());
     updateScrollBars();
     viewport()->update();
     announceAccessibleChanges(*this);
@@ -119,18 +113,13 @@ int64_t LargeTextView::lineLengthUpTo(int64_t line, int64_t limit) const
     return line >= 1 && line <= lineCount() ? text_.lineLengthUpTo(line, limit) : 0;
 }
 
-TextPosition LargeTextView::caretRule(TextPosition position) const
-{
-    return applyCaretRule(position, lineCount(), [this](int64_t l) { return text_.lineLength(l); }, caretOptions());
-}
-
 TextPosition LargeTextView::selectionRule(TextPosition position) const
 {
     // Only whether the line reaches the column counts: a long line is not
     // walked to its end.
     return applySelectionRule(
         position, lineCount(), [this, position](int64_t l) { return text_.lineLengthUpTo(l, position.column); },
-        caretOptions());
+        CaretOptions{true, wordWrap_});
 }
 
 // ---- Caret and selection ----
@@ -170,7 +159,7 @@ void LargeTextView::gotoLineAndCenter(int64_t line)
         inSight = inSight || row.line == caret_.line;
     if (!inSight)
         scrollToTop(caret_.line - linesInWindow() / 2);
-    leftColumn_ = 0;
+    scroll_.leftColumn = 0;
     updateScrollBars();
     restartBlink();
     viewport()->update();
@@ -219,126 +208,24 @@ void LargeTextView::setWordWrap(bool on)
     if (wordWrap_ == on)
         return;
     wordWrap_ = on;
-    topSubRow_ = 0;
-    leftColumn_ = 0;
+    scroll_.topSubRow = 0;
+    scroll_.leftColumn = 0;
     caret_ = caretRule(caret_); // without wrap the caret stops at the scrolling width
     updateScrollBars();
     viewport()->update();
     announceAccessibleChanges(*this);
 }
 
-// ---- Geometry ----
+// ---- Geometry and scrolling ----
 
-int LargeTextView::gutterWidth() const
+RowGeometry LargeTextView::rowGeometry() const
 {
-    int digits = 1;
-    for (int64_t n = std::max<int64_t>(lineCount(), 1); n >= 10; n /= 10)
-        ++digits;
-    return (std::max(digits, 3) + 2) * charWidth_;
+    return RowGeometry(text_, wrapped_, {charWidth_, lineHeight_, viewport()->size()}, scroll_, wordWrap_);
 }
 
-int LargeTextView::textLeft() const { return gutterWidth() + kTextMargin; }
-
-int LargeTextView::linesInWindow() const { return std::max(1, viewport()->height() / lineHeight_); }
-
-int LargeTextView::rowsInWindow() const { return viewport()->height() / lineHeight_ + 1; }
-
-int LargeTextView::columnsInWindow() const
+void LargeTextView::scrollTo(ScrollState scroll)
 {
-    return std::max(1, (viewport()->width() - textLeft()) / charWidth_);
-}
-
-int64_t LargeTextView::maxTopLine() const
-{
-    if (wordWrap_)
-        return std::max<int64_t>(lineCount(), 1);
-    return std::max<int64_t>(lineCount() - linesInWindow() + 1, 1);
-}
-
-WrappedLines &LargeTextView::wrapped() const
-{
-    if (wrapped_.width() != columnsInWindow())
-        wrapped_.reset(columnsInWindow());
-    return wrapped_;
-}
-
-std::vector<LargeTextView::Row> LargeTextView::visibleRows() const
-{
-    std::vector<Row> rows;
-    const int wanted = rowsInWindow();
-    const int64_t width = columnsInWindow();
-    for (int64_t line = topLine_; line <= lineCount() && int(rows.size()) < wanted; ++line) {
-        if (!wordWrap_) {
-            Row row;
-            row.line = line;
-            row.units = text_.lineText(line, leftColumn_ + width + 2);
-            row.to = row.units.size();
-            row.columns = displayColumns(row.units);
-            rows.push_back(std::move(row));
-            continue;
-        }
-        const int64_t skip = line == topLine_ ? topSubRow_ : 0;
-        for (WrappedRow &wrappedRow : wrapped().rows(line, skip, wanted - int64_t(rows.size()))) {
-            Row row;
-            row.line = line;
-            row.from = wrappedRow.from;
-            row.to = wrappedRow.to;
-            row.lastOfLine = wrappedRow.lastOfLine;
-            row.units = std::move(wrappedRow.units);
-            row.columns = displayColumns(row.units);
-            rows.push_back(std::move(row));
-        }
-    }
-    return rows;
-}
-
-std::optional<QPoint> LargeTextView::pointOf(TextPosition position) const
-{
-    const std::vector<Row> rows = visibleRows();
-    const int64_t unit = position.column - 1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row &row = rows[i];
-        if (row.line != position.line)
-            continue;
-        const bool inRow = unit < row.to || row.lastOfLine || (i + 1 < rows.size() && rows[i + 1].line != row.line);
-        if (unit < row.from || !inRow)
-            continue;
-        const int64_t offset = unit - row.from;
-        const int64_t length = row.to - row.from;
-        const int64_t column = offset <= length ? row.columns[size_t(offset)] : row.columns.back() + (offset - length);
-        const int64_t shownColumn = column - (wordWrap_ ? 0 : leftColumn_);
-        // Far right of the window (a caret after Select All on a long line)
-        // the point only has to stay out of sight.
-        const int64_t x = textLeft() + std::min<int64_t>(shownColumn, viewport()->width()) * charWidth_;
-        return QPoint(int(x), int(i) * lineHeight_);
-    }
-    return std::nullopt;
-}
-
-TextPosition LargeTextView::positionAt(QPoint point) const
-{
-    const std::vector<Row> rows = visibleRows();
-    if (rows.empty())
-        return caretRule({1, topLine_ + std::max(0, point.y()) / lineHeight_});
-    const int index = std::clamp(point.y() / lineHeight_, 0, int(rows.size()) - 1);
-    const Row &row = rows[size_t(std::max(0, point.y() < 0 ? 0 : index))];
-    const double shown = double(point.x() - textLeft()) / charWidth_;
-    const int64_t displayColumn = std::max<int64_t>(0, int64_t(shown + 0.5)) + (wordWrap_ ? 0 : leftColumn_);
-    int64_t unit = unitAtColumn(row.columns, displayColumn);
-    if (!row.lastOfLine)
-        unit = std::min(unit, row.to - row.from);
-    // Land before a surrogate pair, never inside it.
-    if (unit > 0 && unit < row.units.size() && row.units.at(unit).isLowSurrogate())
-        --unit;
-    return caretRule({row.from + unit + 1, row.line});
-}
-
-// ---- Scrolling ----
-
-void LargeTextView::scrollToTop(int64_t line, int64_t subRow)
-{
-    topLine_ = std::clamp<int64_t>(line, 1, maxTopLine());
-    topSubRow_ = wordWrap_ ? std::max<int64_t>(subRow, 0) : 0;
+    scroll_ = scroll;
     updateScrollBars();
     viewport()->update();
     announceAccessibleChanges(*this);
@@ -346,91 +233,41 @@ void LargeTextView::scrollToTop(int64_t line, int64_t subRow)
 
 void LargeTextView::ensureCaretVisible()
 {
-    if (lineCount() == 0)
-        return;
-    if (!wordWrap_) {
-        if (caret_.line < topLine_)
-            scrollToTop(caret_.line);
-        else if (caret_.line >= topLine_ + linesInWindow())
-            scrollToTop(caret_.line - linesInWindow() + 1);
-        // A unit's display column is at least its index: a caret far right
-        // (after Select All on a long line) is past the scrolling width
-        // without looking at the line.
-        const int64_t unit = caret_.column - 1;
-        int64_t column = unit;
-        if (unit <= kScrollWidth) {
-            const QString units = text_.lineText(caret_.line, caret_.column);
-            const std::vector<int64_t> columns = displayColumns(units);
-            column = unit < units.size() ? columns[size_t(unit)] : columns.back() + (unit - units.size());
-        }
-        const int64_t shown = columnsInWindow();
-        if (column < leftColumn_)
-            leftColumn_ = column;
-        else if (column >= leftColumn_ + shown)
-            leftColumn_ = column - shown + 1;
-        updateScrollBars();
-        return;
-    }
-    // With word wrap: the caret's row must lie between the top row and the
-    // last whole row in sight.
-    const int64_t caretRow = wrapped().rowOf(caret_.line, caret_.column - 1);
-    if (caret_.line < topLine_ || (caret_.line == topLine_ && caretRow < topSubRow_)) {
-        scrollToTop(caret_.line, caretRow);
-        return;
-    }
-    const int64_t window = linesInWindow();
-    int64_t rowsAbove = caretRow - (caret_.line == topLine_ ? topSubRow_ : 0);
-    for (int64_t line = caret_.line - 1; line >= topLine_ && rowsAbove < window; --line) {
-        const int64_t rows = wrapped().rowCount(line);
-        rowsAbove += line == topLine_ ? rows - topSubRow_ : rows;
-    }
-    if (rowsAbove < window)
-        return;
-    // Put the caret's row at the bottom: walk up window - 1 rows from it.
-    int64_t line = caret_.line;
-    int64_t row = caretRow;
-    for (int64_t left = window - 1; left > 0;) {
-        if (row >= left) {
-            row -= left;
-            break;
-        }
-        left -= row + 1;
-        --line;
-        row = wrapped().rowCount(line) - 1;
-    }
-    scrollToTop(line, row);
+    if (lineCount() > 0)
+        scrollTo(rowGeometry().showing(caret_));
 }
 
 void LargeTextView::updateScrollBars()
 {
     updatingScrollBars_ = true;
-    const int64_t maxTop = maxTopLine();
+    const RowGeometry rows = rowGeometry();
+    const int64_t maxTop = rows.maxTopLine();
     scrollScale_ = std::max<int64_t>(1, (maxTop + INT_MAX - 2) / (INT_MAX - 1));
     QScrollBar *vertical = verticalScrollBar();
     vertical->setRange(0, int((maxTop - 1) / scrollScale_));
-    vertical->setPageStep(int(std::max<int64_t>(1, linesInWindow() / scrollScale_)));
+    vertical->setPageStep(int(std::max<int64_t>(1, rows.linesInWindow() / scrollScale_)));
     vertical->setSingleStep(1);
-    vertical->setValue(int((topLine_ - 1) / scrollScale_));
+    vertical->setValue(int((scroll_.topLine - 1) / scrollScale_));
     QScrollBar *horizontal = horizontalScrollBar();
-    const int64_t maxLeft = wordWrap_ ? 0 : std::max<int64_t>(0, kScrollWidth + 1 - columnsInWindow());
-    leftColumn_ = std::clamp<int64_t>(leftColumn_, 0, maxLeft);
+    const int64_t maxLeft = rows.maxLeftColumn();
+    scroll_.leftColumn = std::clamp<int64_t>(scroll_.leftColumn, 0, maxLeft);
     horizontal->setRange(0, int(maxLeft));
-    horizontal->setPageStep(columnsInWindow());
-    horizontal->setValue(int(leftColumn_));
+    horizontal->setPageStep(rows.columnsInWindow());
+    horizontal->setValue(int(scroll_.leftColumn));
     updatingScrollBars_ = false;
 }
 
 int64_t LargeTextView::topLineAt(int scrollValue) const
 {
-    return std::clamp<int64_t>(int64_t(scrollValue) * scrollScale_ + 1, 1, maxTopLine());
+    return std::clamp<int64_t>(int64_t(scrollValue) * scrollScale_ + 1, 1, rowGeometry().maxTopLine());
 }
 
 void LargeTextView::onVerticalScroll(int value)
 {
     if (updatingScrollBars_)
         return;
-    topLine_ = topLineAt(value);
-    topSubRow_ = 0;
+    scroll_.topLine = topLineAt(value);
+    scroll_.topSubRow = 0;
     viewport()->update();
     announceAccessibleChanges(*this);
 }
@@ -439,14 +276,14 @@ void LargeTextView::onHorizontalScroll(int value)
 {
     if (updatingScrollBars_)
         return;
-    leftColumn_ = value;
+    scroll_.leftColumn = value;
     viewport()->update();
 }
 
 void LargeTextView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    topLine_ = std::clamp<int64_t>(topLine_, 1, maxTopLine());
+    scroll_.topLine = std::clamp<int64_t>(scroll_.topLine, 1, rowGeometry().maxTopLine());
     updateScrollBars();
     announceAccessibleChanges(*this);
 }
@@ -458,25 +295,7 @@ void LargeTextView::wheelEvent(QWheelEvent *event)
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
-    if (!wordWrap_) {
-        scrollToTop(topLine_ - steps);
-    } else {
-        // Row by row through wrapped lines.
-        int64_t line = topLine_;
-        int64_t row = topSubRow_ - steps;
-        while (row < 0 && line > 1) {
-            --line;
-            row += wrapped().rowCount(line);
-        }
-        while (row > 0 && line < lineCount()) {
-            const int64_t rows = wrapped().rowCount(line);
-            if (row < rows)
-                break;
-            row -= rows;
-            ++line;
-        }
-        scrollToTop(line, std::max<int64_t>(row, 0));
-    }
+    scrollTo(rowGeometry().scrolledByRows(-steps));
     event->accept();
 }
 
@@ -517,7 +336,7 @@ void LargeTextView::drawRow(QPainter &painter, const Row &row, int y) const
             shown.append(shownAs(unit));
         simple = simple && unit.unicode() < 0x2E80 && !unit.isSurrogate();
     }
-    const int x0 = textLeft() - int((wordWrap_ ? 0 : leftColumn_) * charWidth_);
+    const int x0 = rowGeometry().rowLeft();
     if (simple) {
         painter.drawText(x0, y + ascent_, shown);
         return;
@@ -540,19 +359,22 @@ void LargeTextView::paintEvent(QPaintEvent *)
     const QRect area = viewport()->rect();
     const ViewColours colours = viewColours(palette(), SelectionLook::Black);
     painter.fillRect(area, colours.background);
-    const int gutter = gutterWidth();
-    const QRect textArea(textLeft(), 0, area.width() - textLeft(), area.height());
+    const RowGeometry screen = rowGeometry();
+    const int gutter = screen.gutterWidth();
+    const int textLeft = screen.textLeft();
+    const int x0 = screen.rowLeft();
+    const QRect textArea(textLeft, 0, area.width() - textLeft, area.height());
 
     // The thin line at column 80.
     if (!wordWrap_) {
-        const int x = textLeft() + int((kRightEdgeColumn - leftColumn_) * charWidth_);
-        if (x > textLeft() && x < area.width()) {
+        const int x = x0 + kRightEdgeColumn * charWidth_;
+        if (x > textLeft && x < area.width()) {
             painter.setPen(colours.edgeLine);
             painter.drawLine(x, 0, x, area.height());
         }
     }
 
-    const std::vector<Row> rows = visibleRows();
+    const std::vector<Row> rows = screen.visibleRows();
     const TextPosition begin = selectionBegin();
     const TextPosition end = selectionEnd();
     painter.setClipRect(textArea);
@@ -572,7 +394,6 @@ void LargeTextView::paintEvent(QPaintEvent *)
             extra = charWidth_;
         if (to < from || (to == from && extra == 0))
             continue;
-        const int x0 = textLeft() - int((wordWrap_ ? 0 : leftColumn_) * charWidth_);
         const int left = x0 + int(row.columns[size_t(from - row.from)] * charWidth_);
         const int right = x0 + int(row.columns[size_t(to - row.from)] * charWidth_) + extra;
         const QRect selected(left, y, right - left, lineHeight_);
@@ -586,7 +407,7 @@ void LargeTextView::paintEvent(QPaintEvent *)
 
     // The caret: a thin bar left of the unit it stands before.
     if (caretShown_ && hasFocus() && lineCount() > 0) {
-        if (const std::optional<QPoint> at = pointOf(caret_); at && at->x() >= textLeft())
+        if (const std::optional<QPoint> at = screen.pointOf(caret_); at && at->x() >= textLeft)
             painter.fillRect(QRect(at->x() - 1, at->y(), 2, lineHeight_), colours.caret);
     }
 
@@ -648,11 +469,11 @@ void LargeTextView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down: ++to.line; break;
     case Qt::Key_PageUp:
         to.line -= linesInWindow();
-        scrollToTop(topLine_ - linesInWindow());
+        scrollToTop(scroll_.topLine - linesInWindow());
         break;
     case Qt::Key_PageDown:
         to.line += linesInWindow();
-        scrollToTop(topLine_ + linesInWindow());
+        scrollToTop(scroll_.topLine + linesInWindow());
         break;
     case Qt::Key_Home:
         to = control ? TextPosition{} : TextPosition{1, to.line};
@@ -701,10 +522,10 @@ void LargeTextView::mouseMoveEvent(QMouseEvent *event)
         return;
     QPoint point = event->position().toPoint();
     // Dragging past the top or the bottom scrolls one line per move.
-    if (point.y() < 0 && topLine_ > 1)
-        scrollToTop(topLine_ - 1);
-    else if (point.y() >= viewport()->height() && topLine_ < maxTopLine())
-        scrollToTop(topLine_ + 1);
+    if (point.y() < 0 && scroll_.topLine > 1)
+        scrollToTop(scroll_.topLine - 1);
+    else if (point.y() >= viewport()->height() && scroll_.topLine < rowGeometry().maxTopLine())
+        scrollToTop(scroll_.topLine + 1);
     point.setY(std::clamp(point.y(), 0, viewport()->height() - 1));
     moveCaret(positionAt(point), true);
 }

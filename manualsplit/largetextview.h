@@ -15,6 +15,7 @@
 // characters), selectAll, setSelStart/setSelEnd (by position), selLength (in
 // bytes), selAvail, clearSelection, clear and wordWrap.
 #include "manualsplit/largetext.h"
+#include "manualsplit/rowgeometry.h"
 #include "manualsplit/wrappedlines.h"
 
 #include <QAbstractScrollArea>
@@ -53,8 +54,8 @@ public:
     // comes into view near the middle of the window.
     void gotoLineAndCenter(int64_t line);
     // Whole lines the window shows.
-    int linesInWindow() const;
-    int64_t topLine() const { return topLine_; }
+    int linesInWindow() const { return rowGeometry().linesInWindow(); }
+    int64_t topLine() const { return scroll_.topLine; }
 
     // ---- Byte offsets ----
     // The position's exact byte offset in the file (see LargeText).
@@ -109,27 +110,19 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 public:
-    // One row on screen: the units [from, to) of a line; with word wrap a
-    // long line takes several rows.
-    struct Row {
-        int64_t line = 1;
-        int64_t from = 0;
-        int64_t to = 0;
-        bool lastOfLine = true;
-        QString units;                // the row's units
-        std::vector<int64_t> columns; // display column of each unit from the row's start, and its width
-    };
+    using Row = ScreenRow;
     // The rows in sight, from the top of the window down.
-    std::vector<Row> visibleRows() const;
+    std::vector<Row> visibleRows() const { return rowGeometry().visibleRows(); }
     // The pixel in the window where a position is drawn (its left edge, the
     // row's top); nothing when it is out of sight.
-    std::optional<QPoint> pointOf(TextPosition position) const;
+    std::optional<QPoint> pointOf(TextPosition position) const { return rowGeometry().pointOf(position); }
     // The position that a pixel in the window stands for (caret rule applied).
-    TextPosition positionAt(QPoint point) const;
+    TextPosition positionAt(QPoint point) const { return rowGeometry().positionAt(point); }
 
 private:
-    CaretOptions caretOptions() const { return {true, wordWrap_}; }
-    TextPosition caretRule(TextPosition position) const;
+    // Where the rows stand for the window's size and scroll state now.
+    RowGeometry rowGeometry() const;
+    TextPosition caretRule(TextPosition position) const { return rowGeometry().caretRule(position); }
     TextPosition selectionRule(TextPosition position) const;
     // Caret to the position, selection empty there or (extend) stretched
     // from the anchor to it; then scrolls to show the caret.
@@ -137,14 +130,8 @@ private:
     void ensureCaretVisible();
     // Caret at (1, 1), nothing selected, the view scrolled to the top left.
     void showFromStart();
-    void scrollToTop(int64_t line, int64_t subRow = 0);
-    int64_t maxTopLine() const;
-    int columnsInWindow() const;
-    int rowsInWindow() const;
-    int textLeft() const;
-    int gutterWidth() const;
-    // The rows of the lines wrapped at the window's width.
-    WrappedLines &wrapped() const;
+    void scrollTo(ScrollState scroll);
+    void scrollToTop(int64_t line) { scrollTo(rowGeometry().scrolledTo(line)); }
     // The top line shown for a position of the vertical scroll bar.
     int64_t topLineAt(int scrollValue) const;
     void updateScrollBars();
@@ -162,10 +149,8 @@ private:
     TextPosition farEnd_;
     bool selectedToEnd_ = false; // by Select All, until the selection changes
     bool wordWrap_ = false;
-    int64_t topLine_ = 1;
-    int64_t topSubRow_ = 0;     // with word wrap: the first row of the top line in sight
-    int64_t leftColumn_ = 0;    // without word wrap: display columns scrolled out at the left
-    int64_t scrollScale_ = 1;   // lines per scroll bar step, for more lines than a scroll bar counts
+    ScrollState scroll_;
+    int64_t scrollScale_ = 1; // lines per scroll bar step, for more lines than a scroll bar counts
     int charWidth_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;

@@ -1,7 +1,7 @@
 #include "manualsplit/wrappedlines.h"
 
-#include "textcore/textencoding.h"
 #include "manualsplit/textlayout.h"
+#include "textcore/textencoding.h"
 #include "textcore/utf8.h"
 
 #include <algorithm>

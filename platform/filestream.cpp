@@ -42,6 +42,12 @@ FileStream &FileStream::operator=(FileStream &&other) noexcept
 
 FileStream::~FileStream() { close(); }
 
+void FileStream::close()
+{
+    closeHandle();
+    claim_.release();
+}
+
 void FileStream::copyThroughBuffer(FileStream &source, int64_t count)
 {
     std::vector<char> buffer(static_cast<size_t>(std::min(count, kCopyBufferSize)));

@@ -64,10 +64,18 @@ public:
     // Copies `count` bytes from the source's current position to this stream's
     // current position; both positions move on by what was copied. Uses the
     // system's in-kernel copy where it applies, else one fixed buffer.
-    // Raises "Stream read error" when the source ends early or a read fails.
+    // Raises "Stream read error" when the source ends early or a read fails,
+    // "Stream write error" when a write fails. Where the in-kernel copy
+    // fails, the rest goes through the buffer, whose reads and writes tell
+    // which file failed.
     void copyFrom(FileStream &source, int64_t count);
 
+    // Closes the file and releases its claim.
     void close();
+    // Closes the file but keeps its claim until close(). A copy's worker
+    // closes a target so: some file systems write a file out as it is
+    // closed, which may take long, and the claims are the window thread's.
+    void closeHandle();
 
 private:
     // A descriptor on POSIX, a HANDLE on Windows; -1 when closed.

@@ -86,34 +86,28 @@ QString refusalOfOpened(int fd, Hold hold, struct stat &info)
     return QString();
 }
 
-bool copyInKernel(intptr_t from, intptr_t to, int64_t &remaining, bool &unsupported)
+// Copies in the kernel as far as it goes (copy_file_range: reflinks where
+// the file system shares blocks) and returns how many bytes are left. A
+// failure of either file, or a pair of files the kernel does not copy
+// between, leaves the rest to the buffer loop: its reads and writes tell
+// which side failed, whatever the error number.
+int64_t copyInKernel(intptr_t from, intptr_t to, int64_t count)
 {
 #if defined(__linux__)
+    int64_t remaining = count;
     while (remaining > 0) {
         const size_t chunk = static_cast<size_t>(std::min<int64_t>(remaining, int64_t(1) << 30));
         const ssize_t done = sys::copy_file_range(int(from), nullptr, int(to), nullptr, chunk, 0);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            // Not offered for this pair of files: let the buffer loop do it.
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
-                || errno == EBADF || errno == ETXTBSY || errno == EPERM) {
-                unsupported = true;
-                return false;
-            }
-            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
-                throw Error(streamWriteErrorMessage());
-            throw Error(streamReadErrorMessage());
-        }
-        if (done == 0)
-            return false; // source ended early
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) // failed, not offered, or the source ended early
+            break;
         remaining -= done;
     }
-    return true;
+    return remaining;
 #else
-    (void)from; (void)to; (void)remaining;
-    unsupported = true;
-    return false;
+    (void)from; (void)to;
+    return count;
 #endif
 }
 
@@ -172,13 +166,12 @@ FileStream FileStream::create(const QString &path)
     return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Writing));
 }
 
-void FileStream::close()
+void FileStream::closeHandle()
 {
     if (handle_ >= 0) {
         ::close(handle_);
         handle_ = -1;
     }
-    claim_.release();
 }
 
 int64_t FileStream::size() const
@@ -231,18 +224,11 @@ void FileStream::copyFrom(FileStream &source, int64_t count)
 {
     if (count <= 0)
         return;
-    int64_t remaining = count;
-    bool unsupported = false;
-    const int64_t sourceStart = source.position_;
-    const int64_t targetStart = position_;
-    const bool done = copyInKernel(source.handle_, handle_, remaining, unsupported);
-    source.position_ = sourceStart + (count - remaining);
-    position_ = targetStart + (count - remaining);
-    if (done)
-        return;
-    if (!unsupported)
-        throw Error(streamReadErrorMessage());
-    copyThroughBuffer(source, remaining);
+    const int64_t remaining = copyInKernel(source.handle_, handle_, count);
+    source.position_ += count - remaining;
+    position_ += count - remaining;
+    if (remaining > 0)
+        copyThroughBuffer(source, remaining);
 }
 
 bool fileExists(const QString &path)

@@ -71,13 +71,12 @@ FileStream FileStream::create(const QString &path)
     return FileStream(fromHandle(handle.release()), path, std::move(claim));
 }
 
-void FileStream::close()
+void FileStream::closeHandle()
 {
     if (handle_ >= 0) {
         ::CloseHandle(toHandle(handle_));
         handle_ = -1;
     }
-    claim_.release();
 }
 
 int64_t FileStream::size() const

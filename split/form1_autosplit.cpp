@@ -1,6 +1,7 @@
 // The auto-split page: choose a file, a part size and an output folder, then
 // split the file into numbered parts with the split engine.
 #include "app/Unit1.h"
+#include "app/windowrunhost.h"
 #include "platform/guarded.h"
 #include "platform/paths.h"
 #include "widgets/comboboxaccessible.h"
@@ -45,9 +46,9 @@ void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
 }
 
 // The page and its windows as the split engine sees them.
-class PageSplitHost : public corvane::SplitHost {
+class PageSplitHost : public WindowRunHost<corvane::SplitHost> {
 public:
-    explicit PageSplitHost(TForm1 &form) : form_(form) {}
+    using WindowRunHost::WindowRunHost;
 
     corvane::PixelProgress &progressBar() override { return *form_.ProgressBar3; }
     corvane::PartNaming partNaming() override
@@ -90,13 +91,10 @@ public:
     }
     void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
-    void keepAlive() override { form_.keepAliveDuringRun(); }
-    corvane::CopyPacing copyPacing() override { return form_.copyPacing(); }
-    bool closeRequested() override { return form_.closeRequestedDuringRun(); }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
 
+
 private:
-    TForm1 &form_;
     bool activeAtEnd_ = false;
 };
 
@@ -272,8 +270,8 @@ void TForm1::BitBtn4Click()
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
-    const RunInProgress running(*this);
-    PageSplitHost host(*this);
+    RunInProgress running(*this, {corvane::RunKind::Split, TabSheet2, Form5 ? Form5->ProgressLine : nullptr});
+    PageSplitHost host(*this, running);
     const auto started = std::chrono::steady_clock::now();
     try {
         corvane::splitFile(sourcePath, partSize, host);

@@ -41,6 +41,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     host.showBusyDialog();
     host.setMainWindowEnabled(false);
 
+    RunProgress progress;
+    host.followProgress(progress);
     std::optional<FileStream> source;
     std::optional<FileStream> part;
     QString unrepresentablePart;
@@ -52,10 +54,12 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         if (parts > kMaxPartCount)
             throw Error(partCountLimitMessage());
         setUpBar(bar, parts);
-        const CopyPacing pacing = host.copyPacing();
+        progress.units = parts;
+        progress.totalBytes = size;
 
         for (int64_t k = 1; k <= parts; ++k) {
             stepForUnitOfWork(bar);
+            progress.unit = k;
             bar.setShown(true);
             const QString name = partFileName(host.partNaming(), k, extension, rules);
             host.processEvents();
@@ -82,8 +86,10 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
             part = FileStream::create(name);
-            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, pacing,
-                           [&host] { host.keepAlive(); });
+            // Closed by the worker: a slow disk may write the part out as it
+            // is closed. Its claim goes here.
+            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host,
+                           TargetAfterCopy::Closed);
             part->close();
         }
         source->close();
@@ -92,11 +98,13 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             part->close();
         if (source)
             source->close();
+        host.takeHeldInput();
         bar.setShown(false);
         host.closeBusyDialog();
         host.setMainWindowEnabled(true);
         throw;
     }
+    host.takeHeldInput();
     bar.setShown(false);
     host.closeBusyDialog();
     host.setMainWindowEnabled(true);

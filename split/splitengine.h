@@ -4,7 +4,7 @@
 // list, busy dialog, event pumping) is reached through SplitHost, so the
 // engine runs the same under the page and under a test or benchmark.
 #include "platform/paths.h"
-#include "platform/slicedcopy.h"
+#include "platform/unitofwork.h"
 #include "split/partnaming.h"
 
 #include <QString>
@@ -14,9 +14,13 @@ namespace corvane {
 
 class PixelProgress;
 
-class SplitHost {
+// The window around a split. It waits for each part's copy as a RunHost;
+// takeHeldInput() comes once the copying is over, before the window is
+// restored, on every way out. When the main window was asked to close, the
+// split stops at the next part boundary, as on Cancel, but without the
+// abort message.
+class SplitHost : public RunHost {
 public:
-    virtual ~SplitHost() = default;
     virtual PixelProgress &progressBar() = 0;
     // Read afresh for every part.
     virtual PartNaming partNaming() = 0;
@@ -29,14 +33,6 @@ public:
     // Handles the events that are pending (a click on Cancel among them).
     virtual void processEvents() = 0;
     virtual bool abortRequested() = 0;
-    // Asked while a part is copied: the windows repaint and answer the
-    // desktop, but take no user input, so nothing new starts inside a part.
-    virtual void keepAlive() {}
-    // How a part is copied in slices between two keep-alives.
-    virtual CopyPacing copyPacing() { return {}; }
-    // The main window was asked to close: the split stops at the next part
-    // boundary, as on Cancel, but without the abort message.
-    virtual bool closeRequested() { return false; }
     virtual void plainMessage(const QString &text) = 0;
 };
 
@@ -48,8 +44,8 @@ QString partIsSourceMessage(const QString &partName);
 // partSize bytes of the source (the last one what remains, possibly nothing).
 // Between parts the host's events are processed and a cancel request stops
 // the split: parts written so far stay, "Operation Aborted." is shown (not
-// when the window is closing). Each part is copied in slices with the host
-// kept alive in between, the bar moving with the bytes.
+// when the window is closing). Each part is copied on a worker while the host
+// waits, the bar moving with the bytes.
 // Errors (source not readable, part not creatable, read or write failure)
 // restore the window first and then propagate; no part file is deleted. A
 // part whose name already names the source (a link to it) is not created:

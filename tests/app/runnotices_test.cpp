@@ -122,8 +122,16 @@ TEST_F(RunNotices, ASplitWatchedShortOrCancelledTellsNothing)
 TEST_F(RunNotices, AFailedSplitTellsTheErrorOfItsFailureReport)
 {
     const QString gone = dir.file("gone.bin");
+    // The split fails as soon as the busy dialog is up; the user turns away
+    // as it takes the focus.
+    const QMetaObject::Connection away =
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [](QWindow *window) {
+            if (window)
+                QApplication::setActiveWindow(nullptr);
+        });
     turnAwayDuringTheRun();
     split(gone, "10");
+    QObject::disconnect(away);
     const QString error = "Cannot open file \"" + gone + "\". " + corvane::test::missingFileReason() + ".";
     EXPECT_EQ(sentTexts(), QStringList{"Split failed | " + error});
     EXPECT_EQ(dialogs.failureReports, QStringList{error});

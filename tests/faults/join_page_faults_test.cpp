@@ -51,6 +51,12 @@ const JoinFault kJoinFaults[] = {
          faults::failWritesAfter(1500, ENOSPC);
          return QStringLiteral("Stream write error.");
      }},
+    // A stick pulled out during the second source: the target failed.
+    {"TargetDeviceGoneInTheSecondSource",
+     [](const JoinRun &) {
+         faults::failWritesAfter(1500, EIO);
+         return QStringLiteral("Stream write error.");
+     }},
     {"DiskFullInTheBufferCopy",
      [](const JoinRun &) {
          faults::setKernelCopyAvailable(false);

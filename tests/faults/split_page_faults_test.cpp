@@ -49,6 +49,18 @@ const SplitFault kSplitFaults[] = {
          faults::failWritesAfter(kSourceSize / 2, ENOSPC);
          return QStringLiteral("Stream write error.");
      }},
+    // A stick pulled out, or a target whose file system turned read-only:
+    // the target failed, not the source.
+    {"TargetDeviceGoneHalfWay", "movie.avi",
+     [](const SplitRun &) {
+         faults::failWritesAfter(kSourceSize / 2, EIO);
+         return QStringLiteral("Stream write error.");
+     }},
+    {"TargetTurnedReadOnlyHalfWay", "movie.avi",
+     [](const SplitRun &) {
+         faults::failWritesAfter(kSourceSize / 2, EROFS);
+         return QStringLiteral("Stream write error.");
+     }},
     {"DiskFullInTheBufferCopy", "movie.avi",
      [](const SplitRun &) {
          faults::setKernelCopyAvailable(false);

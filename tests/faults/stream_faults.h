@@ -1,7 +1,9 @@
 #pragma once
-// Faults planned for the file-stream layer's system calls, for tests that
-// link the fault-injection build of the streams (corvane_streams_faulty).
-// Nothing is planned at start; ScopedFaults clears every plan when it ends.
+// Faults planned for the file-stream layer's system calls, for tests and
+// benchmarks that link the fault-injection build of the streams
+// (corvane_streams_faulty). Nothing is planned at start; ScopedFaults clears
+// every plan when it ends. The calls may come from a copy's worker thread
+// while the plans are made on another.
 #include <QString>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +17,10 @@ void failReadsAfter(int64_t bytes, int error = EIO);
 // Writes (also the writing side of in-kernel copies) take `bytes` more bytes,
 // then fail with `error`; ENOSPC is a full disk.
 void failWritesAfter(int64_t bytes, int error = ENOSPC);
+// Writes (also in-kernel copies) take `fastBytes` more bytes at full speed,
+// then go on at `bytesPerSecond`, each call blocking as a slow disk blocks
+// its writer (a USB stick whose cache has filled).
+void slowWritesAfter(int64_t fastBytes, int64_t bytesPerSecond);
 // Opening exactly this path fails with `error`.
 void failOpenOf(const QString &path, int error);
 // Runs once, just before the stream layer opens this path.
@@ -22,6 +28,9 @@ void beforeOpenOf(const QString &path, std::function<void()> action);
 // When false, the in-kernel copy answers "not supported", so copies take the
 // buffer loop.
 void setKernelCopyAvailable(bool available);
+// Every in-kernel copy fails with `error` while reads and writes work (a
+// file system that fails the kernel's copy alone); 0 ends it.
+void failKernelCopiesWith(int error);
 // Removes every planned fault.
 void clearFaults();
 

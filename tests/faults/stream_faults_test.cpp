@@ -4,6 +4,7 @@
 #include "fault_checks.h"
 #include "stream_faults.h"
 
+#include "platform/copyworker.h"
 #include "platform/filestream.h"
 #include "support/error_text.h"
 #include "support/hang_guard.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 using corvane::FileStream;
 using corvane::kCopyBufferSize;
@@ -32,19 +34,45 @@ QString copyWithFaults(const QString &source, const QString &target)
     return errorOf([&] { out.copyFrom(in, in.size()); });
 }
 
+// A read or a write that fails half way, on the in-kernel copy or on the
+// buffer loop, for each error number a disk or a file system may give.
 struct CopyFault {
-    const char *name;
     bool kernelCopy;
-    bool failRead; // else the write fails
+    corvane::StreamSide side;
     int error;
-    const char *message;
+    const char *errorName;
 };
+
+std::string nameOf(const CopyFault &c)
+{
+    return std::string(c.kernelCopy ? "KernelCopy" : "BufferCopy") + (c.side == corvane::StreamSide::Read ? "Read" : "Write")
+           + "Fails" + c.errorName;
+}
+
+std::vector<CopyFault> copyFaults()
+{
+    const struct {
+        int error;
+        const char *name;
+    } errors[] = {{EIO, "EIO"},     {EROFS, "EROFS"}, {ENOSPC, "ENOSPC"}, {EDQUOT, "EDQUOT"}, {EFBIG, "EFBIG"},
+                  {ENODEV, "ENODEV"}, {ENXIO, "ENXIO"}, {EINVAL, "EINVAL"}, {EXDEV, "EXDEV"}, {EBADF, "EBADF"}};
+    std::vector<CopyFault> cases;
+    for (bool kernel : {true, false})
+        for (corvane::StreamSide side : {corvane::StreamSide::Read, corvane::StreamSide::Write})
+            for (const auto &e : errors)
+                cases.push_back({kernel, side, e.error, e.name});
+    return cases;
+}
 
 class StreamCopyFault : public ::testing::TestWithParam<CopyFault> {};
 
-TEST_P(StreamCopyFault, FailsHalfWayWithTheStreamErrorAndKeepsWhatWasWritten)
+// The side of the message is the side that failed, whatever the error
+// number: a failed in-kernel copy goes on through the buffer, whose reads
+// and writes tell the two apart.
+TEST_P(StreamCopyFault, FailsHalfWayWithTheErrorOfTheSideThatFailedAndKeepsWhatWasWritten)
 {
     const CopyFault c = GetParam();
+    const bool readFails = c.side == corvane::StreamSide::Read;
     faults::ScopedFaults scope;
     test::TempFolder dir;
     const int64_t size = 3 * kCopyBufferSize + 123;
@@ -55,30 +83,56 @@ TEST_P(StreamCopyFault, FailsHalfWayWithTheStreamErrorAndKeepsWhatWasWritten)
 
     faults::setKernelCopyAvailable(c.kernelCopy);
     const int64_t half = size / 2;
-    if (c.failRead)
+    if (readFails)
         faults::failReadsAfter(half, c.error);
     else
         faults::failWritesAfter(half, c.error);
-    EXPECT_EQ(copyWithFaults(source, target), c.message);
+    {
+        // On a worker, in steps, as the engines copy.
+        FileStream in = FileStream::openRead(source);
+        FileStream out = FileStream::create(target);
+        corvane::CopySteps steps;
+        steps.first = steps.smallest = steps.largest = kCopyBufferSize;
+        corvane::CopyWorker copy(out, in, size, steps);
+        EXPECT_EQ(errorOf([&] { copy.finish(); }), readFails ? "Stream read error" : "Stream write error");
+        EXPECT_EQ(copy.failedSide(), c.side);
+        EXPECT_EQ(copy.bytesDone(), half);
+    }
 
     EXPECT_EQ(test::readAll(target), bytes.left(half));
     EXPECT_EQ(test::readAll(source), bytes);
     EXPECT_EQ(test::openDescriptorCount(), descriptors);
     EXPECT_TRUE(test::filesHeldOpenIn(dir.path()).isEmpty());
-    // The planned path was the one taken.
-    EXPECT_EQ(faults::callCounts().kernelCopies > 0, true);
-    EXPECT_EQ(faults::callCounts().reads > 0, !c.kernelCopy);
+    // The kernel's copy was tried first; the buffer told the side (with the
+    // kernel's copy, nothing came to be written through it before a read failed).
+    EXPECT_GT(faults::callCounts().kernelCopies, 0);
+    EXPECT_GT(faults::callCounts().reads, 0);
+    if (c.kernelCopy) {
+        EXPECT_EQ(faults::callCounts().writes > 0, !readFails);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, StreamCopyFault,
-    ::testing::Values(CopyFault{"KernelCopyReadFails", true, true, EIO, "Stream read error"},
-                      CopyFault{"BufferCopyReadFails", false, true, EIO, "Stream read error"},
-                      CopyFault{"KernelCopyDiskFull", true, false, ENOSPC, "Stream write error"},
-                      CopyFault{"BufferCopyDiskFull", false, false, ENOSPC, "Stream write error"},
-                      CopyFault{"KernelCopyQuotaExceeded", true, false, EDQUOT, "Stream write error"},
-                      CopyFault{"BufferCopyDeviceGone", false, false, EIO, "Stream write error"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, StreamCopyFault, ::testing::ValuesIn(copyFaults()),
+                         [](const auto &info) { return nameOf(info.param); });
+
+// A file system that fails the kernel's copy while it reads and writes well:
+// the bytes go through the buffer and the copy is whole.
+TEST(StreamFaults, AKernelCopyFailureThatTheBufferDoesNotMeetIsNoFailure)
+{
+    for (int error : {EIO, ENOSPC, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        faults::ScopedFaults scope;
+        test::TempFolder dir;
+        const QByteArray bytes = test::patternBytes(2 * kCopyBufferSize + 5, 9);
+        const QString source = dir.write("source.bin", bytes);
+        const QString target = dir.file("copy.bin");
+        faults::failKernelCopiesWith(error);
+        EXPECT_EQ(copyWithFaults(source, target), QString());
+        EXPECT_EQ(test::readAll(target), bytes);
+        EXPECT_GT(faults::callCounts().kernelCopies, 0);
+        EXPECT_GT(faults::callCounts().writes, 0);
+    }
+}
 
 TEST(StreamFaults, ReadAndWriteFailuresRaiseTheStreamErrors)
 {

@@ -1,4 +1,5 @@
 #include "join/joinengine.h"
+#include "support/engine_hosts.h"
 #include "support/error_text.h"
 #include "platform/error.h"
 #include "platform/filestream.h"
@@ -71,10 +72,11 @@ public:
 
     ScriptedDialogs dialogService;
     QStringList watchedFiles; // their open handles are logged when drawing is released
-    corvane::CopyPacing pacing;
     bool closing = false;
-    std::function<void()> onKeepAlive;
+    // Runs while a source is copied, before the host waits for its end.
+    std::function<void()> onWait;
     std::function<void()> onRefresh;
+    const corvane::RunProgress *progress = nullptr;
 
     corvane::DialogService &dialogs() override { return dialogService; }
     void setControlsEnabled(bool enabled) override { log_ << (enabled ? "enable" : "disable"); }
@@ -98,13 +100,16 @@ public:
             entry += QStringLiteral(" %1:%2").arg(QFileInfo(file).fileName()).arg(openHandlesOf(file));
         log_ << entry;
     }
-    void keepAlive() override
+    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &shown) override
     {
-        log_ << QStringLiteral("keep alive(target %1 bytes)").arg(QFileInfo(target_).size());
-        if (onKeepAlive)
-            onKeepAlive();
+        log_ << QStringLiteral("wait for copy");
+        if (onWait)
+            onWait();
+        copy.wait();
+        shown(copy.bytesDone());
     }
-    corvane::CopyPacing copyPacing() override { return pacing; }
+    void takeHeldInput() override { log_ << QStringLiteral("take held input"); }
+    void followProgress(const corvane::RunProgress &run) override { progress = &run; }
     bool closeRequested() override { return closing; }
 
 private:
@@ -164,10 +169,10 @@ TEST_F(Engine, AutoMergeOrderDisablesAndRefreshesBeforeDeletingTheOldTarget)
     joinAbcEmptyDeOverOldTarget(JoinPage::AutoMerge);
     const QStringList expected = {
         "disable", "refresh(target 5 bytes)", "step=33", "position=1", "maximum=100", "shown",
-        "stepIt->34", "refresh(target 0 bytes)", "lock", "unlock",
+        "stepIt->34", "refresh(target 0 bytes)", "lock", "wait for copy", "unlock",
         "stepIt->67", "refresh(target 3 bytes)", "lock", "unlock",
-        "stepIt->100", "refresh(target 3 bytes)", "lock", "unlock",
-        "hidden", "enable", "refresh(target 5 bytes)"};
+        "stepIt->100", "refresh(target 3 bytes)", "lock", "wait for copy", "unlock",
+        "hidden", "take held input", "enable"};
     EXPECT_EQ(log, expected);
     ASSERT_EQ(host.dialogService.messages.size(), 3u);
     EXPECT_EQ(host.dialogService.messages[0].form, MessageForm::Confirmation);
@@ -183,9 +188,9 @@ TEST_F(Engine, JoinAnyOrderDeletesFirstAndFillsTheBarAfterTheLastSource)
     joinAbcEmptyDeOverOldTarget(JoinPage::JoinAny);
     const QStringList expected = {
         "step=33", "maximum=100", "position=1", "shown", "disable", "refresh(no target)",
-        "stepIt->34", "refresh(target 0 bytes)", "lock", "unlock",
+        "stepIt->34", "refresh(target 0 bytes)", "lock", "wait for copy", "unlock",
         "stepIt->67", "refresh(target 3 bytes)", "lock", "unlock",
-        "stepIt->100", "refresh(target 3 bytes)", "lock", "unlock",
+        "stepIt->100", "refresh(target 3 bytes)", "lock", "wait for copy", "unlock",
         "position=100", "refresh(target 5 bytes)", "enable", "hidden", "refresh(target 5 bytes)"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(host.dialogService.messageTexts().last(), "Target File Created: " + target);
@@ -205,32 +210,31 @@ TEST_F(Engine, FourSourcesOnA694PixelBarAreCopiedAtTheirPositions)
     EXPECT_EQ(QFileInfo(target).size(), 1 + 2 + 3 + 4);
 }
 
-TEST_F(Engine, SourcesAreCopiedInSlicesWithTheWindowKeptAliveInsideTheLockAndTheBarMovingWithTheBytes)
+TEST_F(Engine, EachSourceIsCopiedOnAWorkerInsideTheLockWhileTheHostWaitsAndTheProgressFollowsTheBytes)
 {
     bar.logDraws = true;
-    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
-    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 2;
+    QStringList progressSeen;
+    host.onWait = [&] {
+        progressSeen << corvane::test::describeProgress(*host.progress);
+    };
     host.dialogService.answer(Answer::Yes);
     corvane::joinFiles({dir.write("a.txt", "abcde"), dir.write("b.txt", "fgh")}, target, bar, host,
                        JoinPage::AutoMerge);
     EXPECT_EQ(corvane::test::readAll(target), "abcdefgh");
-    // Only the refreshes between sources take the user's input; inside a
-    // source the window is kept alive after every slice but the last.
+    // Only the refreshes between sources and the end take the user's input;
+    // while a source is copied the host waits, the bar drawn with the bytes.
     const QStringList expected = {
         "disable", "refresh(no target)", "step=50", "position=1", "maximum=100", "shown",
-        "stepIt->51", "draw 0/1", "refresh(target 0 bytes)", "lock",
-        "draw 2/5", "keep alive(target 2 bytes)", "draw 4/5", "keep alive(target 4 bytes)", "draw 5/5", "unlock",
-        "stepIt->101", "draw 0/1", "refresh(target 5 bytes)", "lock",
-        "draw 2/3", "keep alive(target 7 bytes)", "draw 3/3", "unlock",
-        "hidden", "enable", "refresh(target 8 bytes)"};
+        "stepIt->51", "draw 0/1", "refresh(target 0 bytes)", "lock", "wait for copy", "draw 5/5", "draw 5/5", "unlock",
+        "stepIt->101", "draw 0/1", "refresh(target 5 bytes)", "lock", "wait for copy", "draw 3/3", "draw 3/3", "unlock",
+        "hidden", "take held input", "enable"};
     EXPECT_EQ(log, expected);
+    EXPECT_EQ(progressSeen, (QStringList{"unit 1 of 2, 0 of 8 bytes", "unit 2 of 2, 5 of 8 bytes"}));
 }
 
 TEST_F(Engine, ACloseRequestLetsTheJoinRunToItsEndWithoutTheFinalMessage)
 {
-    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
-    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 2;
-    host.onKeepAlive = [&] { host.closing = true; };
+    host.onWait = [&] { host.closing = true; };
     for (JoinPage page : {JoinPage::AutoMerge, JoinPage::JoinAny}) {
         host.closing = false;
         host.dialogService.clear();
@@ -297,7 +301,7 @@ TEST_F(Engine, ASourceThatCannotBeOpenedIsRefusedBeforeTheOldTargetIsDeleted)
                   "Cannot open file \"" + missing + "\". " + corvane::test::missingFileReason());
         EXPECT_EQ(corvane::test::readAll(target), "the old target");
         EXPECT_EQ(log.count("lock"), 0) << log.join(", ").toStdString();
-        EXPECT_EQ(log.mid(log.size() - 2), QStringList({"hidden", "enable"})) << log.join(", ").toStdString();
+        EXPECT_EQ(log.mid(log.size() - 3), QStringList({"hidden", "take held input", "enable"})) << log.join(", ").toStdString();
     }
 }
 
@@ -308,9 +312,7 @@ TEST_F(Engine, ASourceThatVanishesDuringTheRunStopsItAndFreesThePage)
     const QString vanishing = dir.file("b.txt");
     const QString third = dir.write("c.txt", "c");
     host.watchedFiles = {target};
-    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
-    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 2;
-    host.onKeepAlive = [&] { QFile::remove(vanishing); };
+    host.onWait = [&] { QFile::remove(vanishing); };
     for (JoinPage page : {JoinPage::AutoMerge, JoinPage::JoinAny}) {
         corvane::test::writeAll(vanishing, "b");
         QFile::remove(target);
@@ -322,8 +324,9 @@ TEST_F(Engine, ASourceThatVanishesDuringTheRunStopsItAndFreesThePage)
         // The target is closed before drawing is released; then the bar goes
         // and the controls come back.
         const int handles = openHandlesOf(target) < 0 ? -1 : 0;
-        const QStringList tail = log.mid(log.size() - 3);
-        EXPECT_EQ(tail, QStringList({QStringLiteral("unlock joined.bin:%1").arg(handles), "hidden", "enable"}))
+        const QStringList tail = log.mid(log.size() - 4);
+        EXPECT_EQ(tail, QStringList({QStringLiteral("unlock joined.bin:%1").arg(handles), "hidden", "take held input",
+                                     "enable"}))
             << log.join(", ").toStdString();
         EXPECT_EQ(log.count("lock"), 2);
         EXPECT_FALSE(host.dialogService.messageTexts().last().startsWith("Target File Created"));
@@ -340,6 +343,6 @@ TEST_F(Engine, ATargetThatIsAFolderDrawsNoWarningAndCannotBeCreated)
     ASSERT_EQ(host.dialogService.messages.size(), 1u);
     EXPECT_EQ(host.dialogService.messages[0].form, MessageForm::Confirmation);
     EXPECT_FALSE(log.contains("lock"));
-    EXPECT_EQ(log.mid(log.size() - 2), QStringList({"hidden", "enable"}));
+    EXPECT_EQ(log.mid(log.size() - 3), QStringList({"hidden", "take held input", "enable"}));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }

@@ -1,10 +1,10 @@
 // A file read for the editable view: the text must be exactly the lines that
 // the reading rule gives, joined by CR LF in UTF-8, whatever the encoding,
 // the breaks and the bytes of the file.
-#include "support/error_text.h"
-#include "support/temp_files.h"
 #include "manualjoin/editorencoding.h"
 #include "manualjoin/editortext.h"
+#include "support/error_text.h"
+#include "support/temp_files.h"
 #include "textcore/textfile.h"
 
 #include <gtest/gtest.h>

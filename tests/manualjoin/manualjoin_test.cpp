@@ -4,8 +4,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_files.h"
 #include "undo_history.h"
-#include "manualjoin/editorview.h"
 #include "manualjoin/editortext.h"
+#include "manualjoin/editorview.h"
 #include "textcore/textfile.h"
 
 #include <Qsci/qsciscintilla.h>

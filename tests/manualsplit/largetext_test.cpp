@@ -1,7 +1,7 @@
 // The large-file text: line index, exact byte offsets, cuts, and agreement
 // with the reading rule of the small model.
-#include "support/temp_files.h"
 #include "manualsplit/largetext.h"
+#include "support/temp_files.h"
 #include "textcore/linebreakscanner.h"
 
 #include "platform/error.h"

@@ -1,10 +1,10 @@
 // The manual split view as screen readers see it: the lines in sight as a
 // read-only text, the caret and the selection in it, and events when they
 // change.
-#include "support/qt_printers.h"
-#include "support/temp_files.h"
 #include "manualsplit/largetextaccessible.h"
 #include "manualsplit/largetextview.h"
+#include "support/qt_printers.h"
+#include "support/temp_files.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The large-file view on its own: mouse and keys, word wrap, scrolling and
 // the caret rule of a view whose caret may stand right of a line's end.
-#include "support/temp_files.h"
 #include "manualsplit/largetextview.h"
+#include "support/temp_files.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,10 +3,10 @@
 // references that walk every character from the line's start; and the
 // reading pass's UTF-8 check and notes of units.
 #include "manualsplit/largetext.h"
-#include "textcore/linebreakscanner.h"
-#include "textcore/textencoding.h"
 #include "manualsplit/textlayout.h"
 #include "manualsplit/wrappedlines.h"
+#include "textcore/linebreakscanner.h"
+#include "textcore/textencoding.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The manual split page, driven like a user: files opened through the scripted
 // dialogs, points clicked on the view, keys released, pieces saved.
 #include "app/Unit1.h"
-#include "support/scripted_dialogs.h"
-#include "platform/system.h"
-#include "support/temp_files.h"
 #include "manualsplit/largetextview.h"
+#include "platform/system.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_files.h"
 #include "textcore/sizetext.h"
 
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 // Events as the desktop sends them: queued by the platform layer and handed
 // to the application the next time it processes window-system events, as the
 // window manager's close request and the user's keys reach the program.
+// (QTest's events on a window go through the same layer, handed on at once.)
 //
 // These are Qt's platform-plugin entry points (its QPA interface). Qt does
 // not install their header with its public ones, so the two used here are

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <random>
 
 using namespace corvane;
@@ -30,9 +32,11 @@ public:
     int eventRounds = 0;
     bool abort = false;
     bool closing = false;
-    CopyPacing pacing;
-    // Runs at each keep-alive during a copy.
-    std::function<void()> onKeepAlive;
+    CopySteps steps;
+    // Runs while a part is copied, before the host waits for its end.
+    std::function<void()> onWait;
+    // The run's progress as the engine keeps it.
+    const RunProgress *progress = nullptr;
     // Where the bar was drawn within its step: done of total.
     QStringList drawn;
     // Runs at each round of events (1 for the first part).
@@ -66,13 +70,17 @@ public:
     }
     bool abortRequested() override { return abort; }
     void plainMessage(const QString &text) override { calls << "message " + text; }
-    void keepAlive() override
+    void waitForCopy(CopyWorker &copy, const std::function<void(int64_t)> &shown) override
     {
-        calls << "keep alive";
-        if (onKeepAlive)
-            onKeepAlive();
+        calls << "wait for copy";
+        if (onWait)
+            onWait();
+        copy.wait();
+        shown(copy.bytesDone());
     }
-    CopyPacing copyPacing() override { return pacing; }
+    CopySteps copySteps() override { return steps; }
+    void takeHeldInput() override { calls << "take held input"; }
+    void followProgress(const RunProgress &run) override { progress = &run; }
     bool closeRequested() override { return closing; }
 
     int widthInPixels() const override { return width; }
@@ -128,15 +136,19 @@ QString splitError(const QString &sourcePath, int64_t partSize, SplitHost &host)
     }
 }
 
+// The calls of a run up to part `parts` created and copied (the host waits
+// for every part, an empty one too: the worker closes it).
 QStringList partsRun(int parts)
 {
     QStringList calls{"clear list", "show dialog", "disable window"};
-    for (int k = 0; k < parts; ++k)
-        calls << "events" << "list";
+    for (int k = 1; k <= parts; ++k)
+        calls << "events" << "list" << "wait for copy";
     return calls;
 }
 
-const QStringList kNormalEnd{"hide bar", "close dialog", "enable window"};
+const QStringList kNormalEnd{"take held input", "hide bar", "close dialog", "enable window"};
+const QStringList kRestoredBeforeError{"clear list", "show dialog", "disable window", "take held input",
+                                       "close dialog", "enable window"};
 
 } // namespace
 
@@ -218,7 +230,7 @@ TEST(SplitEngine, ACancelPendingAtTheFirstEventsLeavesNoPart)
     EXPECT_FALSE(QFile::exists(source.part(1)));
 }
 
-TEST(SplitEngine, ACancelOrACloseRequestAtPartKKeepsTheEarlierPartsWhole)
+TEST(SplitEngine, ACancelOrACloseRequestWhilePartKIsCopiedActsAtTheNextBoundaryWithPartKWhole)
 {
     const QStringList restored{"hide bar", "enable window", "close dialog"};
     const struct {
@@ -234,10 +246,9 @@ TEST(SplitEngine, ACancelOrACloseRequestAtPartKKeepsTheEarlierPartsWhole)
         SCOPED_TRACE(c.what);
         Source source(45);
         RecordingHost host(source.naming());
-        host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
-        host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 4;
+        host.steps.first = host.steps.smallest = host.steps.largest = 4;
         // Asked while part 2 is copied, read at the boundary before part 3.
-        host.onKeepAlive = [&] {
+        host.onWait = [&] {
             if (host.listed.size() == 2)
                 (c.byClose ? host.closing : host.abort) = true;
         };
@@ -246,32 +257,52 @@ TEST(SplitEngine, ACancelOrACloseRequestAtPartKKeepsTheEarlierPartsWhole)
         EXPECT_EQ(test::readAll(source.part(1)), source.bytes.mid(0, 10));
         EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10, 10));
         EXPECT_FALSE(QFile::exists(source.part(3)));
-        EXPECT_EQ(host.calls.mid(host.calls.size() - c.end.size() - 1), QStringList{"events"} + c.end);
+        EXPECT_EQ(host.calls.mid(host.calls.size() - c.end.size() - 2), (QStringList{"wait for copy", "events"} + c.end));
     }
 }
 
-TEST(SplitEngine, PartsAreCopiedInSlicesWithTheWindowKeptAliveAndTheBarMovingWithTheBytes)
+TEST(SplitEngine, EachPartIsCopiedOnAWorkerWhileTheHostWaitsAndTheProgressFollowsTheBytes)
 {
     Source source(2500);
     RecordingHost host(source.naming());
-    host.pacing.keepAliveInterval = std::chrono::milliseconds(0);
-    host.pacing.firstSlice = host.pacing.smallestSlice = host.pacing.largestSlice = 300;
-    // Each keep-alive comes inside a part: some of its bytes are written, not all.
-    QList<int64_t> partSizesSeen;
-    host.onKeepAlive = [&] { partSizesSeen << QFile(host.listed.last()).size(); };
+    host.steps.first = host.steps.smallest = host.steps.largest = 300;
+    // Where each step of the worker ended, and how much the part held then.
+    struct Step {
+        int64_t done, partSize;
+        bool onTheWorker;
+    };
+    std::mutex lock;
+    QList<Step> steps;
+    const std::thread::id engineThread = std::this_thread::get_id();
+    host.steps.afterStep = [&](int64_t done) {
+        const int64_t partSize = QFile(host.listed.last()).size();
+        const std::lock_guard<std::mutex> guard(lock);
+        steps.append({done, partSize, std::this_thread::get_id() != engineThread});
+    };
+    QStringList progressSeen;
+    host.onWait = [&] {
+        progressSeen << corvane::test::describeProgress(*host.progress);
+    };
     splitFile(source.path, 1000, host);
 
-    // Events that take the user's input only between parts; inside a part
-    // only the keep-alive, after every slice but the last.
-    const QStringList keptAlive3{"keep alive", "keep alive", "keep alive"};
-    const QStringList boundary{"events", "list"};
-    EXPECT_EQ(host.calls, partsRun(0) + boundary + keptAlive3 + boundary + keptAlive3 + boundary
-                              + QStringList("keep alive") + kNormalEnd);
-    EXPECT_EQ(partSizesSeen, (QList<int64_t>{300, 600, 900, 300, 600, 900, 300}));
+    // Input is taken between parts only; the host waits while each copies.
+    const QStringList boundary{"events", "list", "wait for copy"};
+    EXPECT_EQ(host.calls, partsRun(0) + boundary + boundary + boundary + kNormalEnd);
+    QList<int64_t> done, partSizes;
+    for (const Step &step : steps) {
+        done << step.done;
+        partSizes << step.partSize;
+        EXPECT_TRUE(step.onTheWorker);
+    }
+    // A step after every one but the last of each part, the part growing with them.
+    EXPECT_EQ(done, (QList<int64_t>{300, 600, 900, 300, 600, 900, 300}));
+    EXPECT_EQ(partSizes, done);
+    EXPECT_EQ(progressSeen, (QStringList{"unit 1 of 3, 0 of 2500 bytes", "unit 2 of 3, 1000 of 2500 bytes",
+                                         "unit 3 of 3, 2000 of 2500 bytes"}));
     // Each part's step is drawn from its start, with the bytes, to its end.
-    EXPECT_EQ(host.drawn, (QStringList{"0/1", "300/1000", "600/1000", "900/1000", "1000/1000", //
-                                       "0/1", "300/1000", "600/1000", "900/1000", "1000/1000", //
-                                       "0/1", "300/500", "500/500"}));
+    EXPECT_EQ(host.drawn, (QStringList{"0/1", "1000/1000", "1000/1000", //
+                                       "0/1", "1000/1000", "1000/1000", //
+                                       "0/1", "500/500", "500/500"}));
     EXPECT_EQ(test::readAll(source.part(3)), source.bytes.mid(2000));
 }
 
@@ -289,7 +320,7 @@ TEST(SplitEngine, APartThatCannotBeCreatedIsListedAndRestoresTheWindowBeforeTheE
               "Cannot create file \"" + failedName + "\". " + test::missingFolderReason());
     EXPECT_EQ(host.listed, (QStringList{source.part(1), failedName}));
     EXPECT_EQ(test::readAll(source.part(1)), source.bytes.left(10));
-    EXPECT_EQ(host.calls, partsRun(2) + kNormalEnd);
+    EXPECT_EQ(host.calls, partsRun(1) + (QStringList{"events", "list"}) + kNormalEnd);
 }
 
 TEST(SplitEngine, AMissingSourceRestoresTheWindowBeforeTheError)
@@ -299,7 +330,7 @@ TEST(SplitEngine, AMissingSourceRestoresTheWindowBeforeTheError)
     RecordingHost host({missing, dir.path(), dir.path()});
     EXPECT_EQ(splitError(missing, 10, host),
               "Cannot open file \"" + missing + "\". " + test::missingFileReason());
-    EXPECT_EQ(host.calls, QStringList({"clear list", "show dialog", "disable window", "close dialog", "enable window"}));
+    EXPECT_EQ(host.calls, kRestoredBeforeError);
 }
 
 TEST(SplitEngine, APartNamedOnADeviceIsRefusedAfterTheWindowIsRestored)
@@ -314,7 +345,7 @@ TEST(SplitEngine, APartNamedOnADeviceIsRefusedAfterTheWindowIsRestored)
     RecordingHost host(source.naming());
     EXPECT_EQ(splitError(source.path, 10, host),
               "Cannot create file \"" + source.part(1) + "\". It is a character device");
-    EXPECT_EQ(host.calls, partsRun(1) + kNormalEnd);
+    EXPECT_EQ(host.calls, partsRun(0) + (QStringList{"events", "list"}) + kNormalEnd);
 }
 
 TEST(SplitEngine, ExistingPartsAreOverwrittenAndHigherOnesLeftAlone)
@@ -352,7 +383,7 @@ TEST(SplitEngine, RefusesASplitOfTooManyPartsAndRestoresTheWindow)
     }
     RecordingHost host({path, dir.path(), dir.path()});
     EXPECT_EQ(splitError(path, 1, host), partCountLimitMessage());
-    EXPECT_EQ(host.calls, QStringList({"clear list", "show dialog", "disable window", "close dialog", "enable window"}));
+    EXPECT_EQ(host.calls, kRestoredBeforeError);
     EXPECT_FALSE(QFile::exists(path + "_part_1.bin"));
 }
 

@@ -10,6 +10,16 @@
 
 namespace corvane::test {
 
+// Where a run stands, as the engine tests compare it.
+inline QString describeProgress(const RunProgress &run)
+{
+    return QStringLiteral("unit %1 of %2, %3 of %4 bytes")
+        .arg(run.unit)
+        .arg(run.units)
+        .arg(run.bytesDone)
+        .arg(run.totalBytes);
+}
+
 class PlainBar : public DetachedProgress {
 public:
     PlainBar() : DetachedProgress(500) {}

@@ -3,10 +3,10 @@
 // cuts it byte for byte, and the manual join page adds it without a single
 // U+FFFD.
 #include "app/Unit1.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_files.h"
 #include "manualjoin/editorview.h"
 #include "manualsplit/largetextview.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_files.h"
 #include "textcore/textfile.h"
 
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The text views' colours on light and dark palettes: the selection stands
 // out from the text background, the gutter, the line at column 80 and the
 // caret follow the palette, in the manual split view and the join editor.
-#include "support/temp_files.h"
 #include "manualjoin/editorview.h"
 #include "manualsplit/largetextview.h"
+#include "support/temp_files.h"
 #include "widgets/viewcolours.h"
 
 #include <Qsci/qsciscintilla.h>

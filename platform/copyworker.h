@@ -1,0 +1,104 @@
+#pragma once
+// Copies bytes between two open file streams on a thread of its own, so that
+// the window's thread stays free to repaint and answer the desktop while a
+// long part or source is copied, whatever the disk does. The streams are
+// opened and closed by the caller on its own thread (they claim their files
+// there); while a copy runs only its worker touches them.
+//
+// The bytes done can be read from any thread while the copy runs: a second
+// thread may follow them (to read back what is written, say) without asking
+// anything of the worker.
+#include "platform/filestream.h"
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace corvane {
+
+// How the worker goes through a copy: in steps, each one call of the
+// stream's copy, sized from the speed of the last one to take about
+// `stepTime`, so that the bytes done move on steadily on any disk. Quick
+// steps grow (at most twice the last, up to `largest`), so that in-kernel
+// copies and reflinks make few calls.
+struct CopySteps {
+    int64_t first = int64_t(1) << 20;
+    int64_t smallest = int64_t(256) << 10;
+    int64_t largest = int64_t(1) << 30;
+    std::chrono::milliseconds stepTime{25};
+    // Runs on the worker after every step but the last, with the bytes done
+    // (tests hold the worker there).
+    std::function<void(int64_t done)> afterStep;
+};
+
+// The size of the step after one of `last` bytes that took `took`.
+int64_t nextCopyStep(int64_t last, std::chrono::steady_clock::duration took, const CopySteps &steps);
+
+enum class StreamSide { Read, Write };
+
+// What the worker does with the target once the bytes are copied whole:
+// nothing, or close it (its claim stays until the caller's close()), since
+// some file systems write a file out as it is closed (vfat on a USB stick,
+// mounted to flush), which the window's thread must not wait for.
+enum class TargetAfterCopy { StaysOpen, Closed };
+
+class CopyWorker {
+public:
+    // Starts copying `count` bytes from the source's position to the
+    // target's; both positions move on by what is copied.
+    CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps = {},
+               TargetAfterCopy after = TargetAfterCopy::StaysOpen);
+    // Waits for the copy's end: a copy is never left running.
+    ~CopyWorker();
+    CopyWorker(const CopyWorker &) = delete;
+    CopyWorker &operator=(const CopyWorker &) = delete;
+
+    int64_t count() const { return count_; }
+    // The bytes copied so far; any thread.
+    int64_t bytesDone() const { return done_.load(std::memory_order_acquire); }
+    // True once the copy has ended, whole or failed; any thread.
+    bool isFinished() const { return finished_.load(std::memory_order_acquire); }
+    // Runs `ended` once the copy has ended: on the worker as it ends, or at
+    // once on the calling thread when it has ended already. It must not
+    // wait for anything.
+    void whenFinished(std::function<void()> ended);
+    // Blocks until the copy has ended.
+    void wait();
+    // Waits, then raises the copy's error, if any, on the calling thread:
+    // "Stream read error" or "Stream write error" as the streams raised it.
+    void finish();
+    // Once ended: the stream whose read or write failed, if one did.
+    std::optional<StreamSide> failedSide() const { return side_; }
+
+private:
+    void run();
+    void copySteps();
+
+    FileStream &target_;
+    FileStream &source_;
+    const int64_t count_;
+    const CopySteps steps_;
+    const TargetAfterCopy after_;
+    std::atomic<int64_t> done_{0};
+    std::atomic<bool> finished_{false};
+    std::mutex mutex_;
+    std::function<void()> ended_;
+    std::exception_ptr failure_;
+    std::optional<StreamSide> side_;
+    std::thread thread_; // last: started once everything above is set
+};
+
+// Waits for a copy on the calling thread, running that thread's event loop
+// meanwhile: every `interval` `progress` runs there with the bytes done.
+// Returns once the copy has ended (its error is left to finish()). Without
+// an event loop it only waits.
+void waitInEventLoop(CopyWorker &copy, std::chrono::milliseconds interval,
+                     const std::function<void(int64_t done)> &progress);
+
+} // namespace corvane
