@@ -8,6 +8,7 @@
 #include "widgets/progresslinelabel.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -73,11 +74,14 @@ void TForm1::showCloseDuringRun()
     const RunView &view = innermostRun_->view_;
     StatusBar1->setText(closeWaitText(view.kind));
     // The page keeps showing its bar and line; everything the user could
-    // act on is greyed, the other pages' tabs too.
+    // act on is greyed: the page's controls, the other pages' tabs, the
+    // buttons under the pages and the menus.
     if (view.page) {
         for (QWidget *child : view.page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (!qobject_cast<corvane::PixelProgressBar *>(child) && child != view.line)
                 child->setEnabled(false);
     }
     PageControl1->tabBar()->setEnabled(false);
+    Panel1->setEnabled(false);
+    menuBar()->setEnabled(false);
 }

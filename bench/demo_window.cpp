@@ -7,13 +7,14 @@
 //
 // With --run it starts a run as soon as it is up, every question answered
 // Yes: a split of the file into parts of --part bytes (K, M or G), a join
-// of the file, three times over, into --target on the join-any page, or a
+// of --sources (comma-separated) into --target on the join-any page, or a
 // merge of the set whose first part is the file. With --slow-after (where
 // the tests are built) the run writes at 2 MiB/s after that many bytes, so
 // that it can be looked at while it runs.
 //
 //   demo_window [--dark] [--page N] [--file F] [--message TEXT] [--seconds S]
-//               [--run split|join|merge] [--part SIZE] [--target F] [--slow-after SIZE]
+//               [--run split|join|merge] [--part SIZE] [--sources A,B,...] [--target F]
+//               [--slow-after SIZE]
 #include "app/Unit1.h"
 #include "app/applicationidentity.h"
 #include "widgets/qtdialogservice.h"
@@ -22,6 +23,7 @@
 #include "slowtarget.h"
 #include "split/Unit5.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <QApplication>
@@ -39,15 +41,15 @@ namespace {
 // target named.
 class DemoDialogs : public corvane::QtDialogService {
 public:
-    DemoDialogs(QString file, QString target, bool answerYes)
-        : file_(std::move(file)), target_(std::move(target)), answerYes_(answerYes)
+    DemoDialogs(QString file, QStringList sources, QString target, bool answerYes)
+        : file_(std::move(file)), sources_(std::move(sources)), target_(std::move(target)), answerYes_(answerYes)
     {
     }
     bool execute(corvane::FileDialog &dialog) override
     {
         const bool save = dialog.kind == corvane::FileDialog::Kind::Save && !target_.isEmpty();
         dialog.fileName = save ? target_ : file_;
-        dialog.files = QStringList{dialog.fileName};
+        dialog.files = save || sources_.isEmpty() ? QStringList{dialog.fileName} : sources_;
         return !dialog.fileName.isEmpty();
     }
     corvane::Answer showMessage(corvane::MessageForm form, const QString &text,
@@ -59,7 +61,9 @@ public:
     }
 
 private:
-    QString file_, target_;
+    QString file_;
+    QStringList sources_;
+    QString target_;
     bool answerYes_;
 };
 
@@ -74,8 +78,7 @@ void startRun(TForm1 &form, const QString &run, const QString &partSize)
         form.BitBtn4->click();
     } else if (run == QLatin1String("join")) {
         form.JoinAnyFiles1Click();
-        for (int i = 0; i < 3; ++i)
-            form.BitBtn19->click();
+        form.BitBtn19->click();
         form.BitBtn21->click();
         form.BitBtn20->click();
     } else if (run == QLatin1String("merge")) {
@@ -129,7 +132,9 @@ int main(int argc, char **argv)
     if (slowAfter)
         planTarget(*slowAfter);
     const QString run = option("--run");
-    DemoDialogs dialogs(option("--file"), option("--target"), !run.isEmpty());
+    const QString sources = option("--sources");
+    DemoDialogs dialogs(option("--file"), sources.isEmpty() ? QStringList() : sources.split(QLatin1Char(',')),
+                        option("--target"), !run.isEmpty());
     TForm1 form(dialogs);
     TForm5 busy(&form);
     form.setBusyDialog(&busy);

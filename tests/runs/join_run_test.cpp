@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QListWidget>
 #include <QPushButton>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -400,6 +401,8 @@ TEST_P(JoinClose, IsTakenAtOnceAndEndsTheProgramOnceTheJoinHasFinished)
                                                                : QStringList{"ProgressBar2", "ProgressLine2"};
         EXPECT_EQ(enabledWhenTaken, leftOnPage);
         EXPECT_FALSE(form->PageControl1->tabBar()->isEnabled());
+        EXPECT_FALSE(form->BitBtn5->isEnabled()) << "Close";
+        EXPECT_FALSE(form->menuBar()->isEnabled());
     }
     EXPECT_EQ(test::readAll(target), joined());
     // Only the confirmation: no "Target File Created", no message of the other page.
