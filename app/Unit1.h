@@ -197,6 +197,7 @@ public:
     void BitBtn34Click();
     void BitBtn35Click();
     void BitBtn4Click();
+    void ChecksumBoxToggled();
     void SplitFile(const QString &sourcePath, int32_t partSize);
     // Shows the parts a split of the chosen file into parts of the size in
     // the output size label would write.
@@ -221,6 +222,7 @@ public:
     QLabel *Label22 = nullptr;
     QLineEdit *Edit8 = nullptr;
     QPushButton *BitBtn41 = nullptr;
+    QCheckBox *ChecksumBox = nullptr;
     QLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
     // Beside the output size: how many parts the split will write.
@@ -232,7 +234,8 @@ public:
     // The concatenation engine both join pages call: joins the sources into
     // the target, driving the page's bar and disabling its controls in order.
     void JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
-                   const QList<QPushButton *> &controls, corvane::JoinPage page);
+                   const QList<QPushButton *> &controls, corvane::JoinPage page,
+                   const std::optional<corvane::SetChecksums> &checksums = std::nullopt);
     void buildAutoMergePage();
     void BitBtn26Click();
     void LoadFiles();

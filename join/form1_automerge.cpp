@@ -184,8 +184,9 @@ void TForm1::BitBtn27Click()
         return;
     }
     // A set with a checksum file is joined only when it is the set the file
-    // lists, whole.
-    if (const auto checksums = corvane::readSetChecksums(output)) {
+    // lists, whole; its bytes are checked while they are joined.
+    const std::optional<corvane::SetChecksums> checksums = corvane::readSetChecksums(output);
+    if (checksums) {
         if (const auto failure = corvane::setCheckFailure(*checksums, parts, corvane::regularFileSize)) {
             dialogs().message(corvane::MessageForm::Error, *failure);
             return;
@@ -196,5 +197,5 @@ void TForm1::BitBtn27Click()
         if (!dialogs().warn(corvane::mixedSetWarningText(*misfit)))
             return;
     }
-    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge);
+    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, checksums);
 }

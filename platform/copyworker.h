@@ -9,6 +9,7 @@
 // thread may follow them (to read back what is written, say) without asking
 // anything of the worker.
 #include "platform/filestream.h"
+#include "platform/hashfeed.h"
 
 #include <QString>
 #include <atomic>
@@ -51,9 +52,11 @@ enum class TargetAfterCopy { StaysOpen, Closed };
 class CopyWorker {
 public:
     // Starts copying `count` bytes from the source's position to the
-    // target's; both positions move on by what is copied.
+    // target's; both positions move on by what is copied. With `hashes` the
+    // bytes go through the feed's buffers, which its lanes hash meanwhile
+    // (no in-kernel copy then: the bytes must be read).
     CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps = {},
-               TargetAfterCopy after = TargetAfterCopy::StaysOpen);
+               TargetAfterCopy after = TargetAfterCopy::StaysOpen, HashFeed *hashes = nullptr);
     // Waits for the copy's end: a copy is never left running.
     ~CopyWorker();
     CopyWorker(const CopyWorker &) = delete;
@@ -79,12 +82,14 @@ public:
 private:
     void run();
     void copySteps();
+    void copyHashed(int64_t count);
 
     FileStream &target_;
     FileStream &source_;
     const int64_t count_;
     const CopySteps steps_;
     const TargetAfterCopy after_;
+    HashFeed *const hashes_;
     std::atomic<int64_t> done_{0};
     std::atomic<bool> finished_{false};
     std::mutex mutex_;

@@ -10,7 +10,9 @@
 #include "split/Unit5.h"
 #include "split/partsize.h"
 #include "split/splitengine.h"
+#include "split/splitsettings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -92,7 +94,7 @@ public:
     void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
-
+    bool writeChecksums() override { return form_.ChecksumBox->isChecked(); }
 
 private:
     bool activeAtEnd_ = false;
@@ -161,7 +163,13 @@ void TForm1::buildAutoSplitPage()
     outputRow->addWidget(Label22);
     outputRow->addWidget(Edit8, 1);
     outputRow->addWidget(BitBtn41);
+    // Kept between runs; a screen reader reads its caption and whether it is checked.
+    ChecksumBox = ui::checkBox(Panel11, QStringLiteral("ChecksumBox"), QStringLiteral("Write a SHA-256 checksum file"));
+    ChecksumBox->setAccessibleDescription(
+        QStringLiteral("Writes the checksums of the parts and of the whole file beside the parts"));
+    ChecksumBox->setChecked(corvane::checksumsWanted());
     outputBlock->addLayout(outputRow);
+    outputBlock->addWidget(ChecksumBox);
     outputBlock->addWidget(Label6);
 
     Label5 = ui::label(TabSheet2, QStringLiteral("Label5"), QString());
@@ -200,7 +208,10 @@ void TForm1::buildAutoSplitPage()
     on(BitBtn34, &QPushButton::clicked, &TForm1::BitBtn34Click);
     on(BitBtn35, &QPushButton::clicked, &TForm1::BitBtn35Click);
     on(BitBtn4, &QPushButton::clicked, &TForm1::BitBtn4Click);
+    on(ChecksumBox, &QCheckBox::toggled, &TForm1::ChecksumBoxToggled);
 }
+
+void TForm1::ChecksumBoxToggled() { corvane::setChecksumsWanted(ChecksumBox->isChecked()); }
 
 void TForm1::BitBtn3Click()
 {

@@ -272,3 +272,43 @@ TEST(PixelProgressBar, OfStepZeroFollowsTheRunsBytes)
     bar.drawRunBytes(total / 2, total);
     EXPECT_EQ(bar.drawnPosition(), 1);
 }
+
+// With a hash feed the bytes are copied through its buffers (more than a few
+// of them, so that they are reused) and every lane hashes all of them; a lane
+// finished between copies starts again from nothing.
+TEST_F(CopyWorkerTest, AHashFeedHashesTheBytesItCopiesInEveryLane)
+{
+    const QByteArray large = test::patternBytes(9 * HashFeed::kBufferSize + 12345, 4);
+    const QString largePath = dir.write("large.bin", large);
+    HashFeed hashes(2);
+    {
+        FileStream source = FileStream::openRead(largePath);
+        FileStream target = FileStream::create(targetPath);
+        source.seek(5);
+        CopyWorker copy(target, source, large.size() - 5, fixedSteps(3 * HashFeed::kBufferSize + 7),
+                        TargetAfterCopy::StaysOpen, &hashes);
+        copy.finish();
+        target.close();
+    }
+    EXPECT_EQ(test::readAll(targetPath), large.mid(5));
+    EXPECT_EQ(hashes.finish(0), sha256Of(large.mid(5)));
+    {
+        FileStream source = FileStream::openRead(sourcePath);
+        FileStream target = FileStream::create(targetPath);
+        CopyWorker(target, source, 100, {}, TargetAfterCopy::StaysOpen, &hashes).finish();
+    }
+    EXPECT_EQ(hashes.finish(0), sha256Of(bytes.first(100)));
+    EXPECT_EQ(hashes.finish(1), sha256Of(large.mid(5) + bytes.first(100)));
+    EXPECT_EQ(hashes.finish(1), sha256Of(QByteArray()));
+}
+
+// A source shorter than the count fails as a read, as the plain copy does.
+TEST_F(CopyWorkerTest, AHashedCopyOfASourceThatEndsEarlyIsAReadError)
+{
+    HashFeed hashes(1);
+    FileStream source = FileStream::openRead(sourcePath);
+    FileStream target = FileStream::create(targetPath);
+    CopyWorker copy(target, source, bytes.size() + 1, {}, TargetAfterCopy::StaysOpen, &hashes);
+    EXPECT_EQ(errorOf([&] { copy.finish(); }), streamReadErrorMessage());
+    EXPECT_EQ(copy.failedSide(), StreamSide::Read);
+}
