@@ -27,7 +27,7 @@ public:
         return true;
     }
     std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    void openFolder(const QString &) override {}
+    bool openFolder(const QString &) override { return true; }
     int execModal(QObject &) override { return 0; }
 
 private:

@@ -10,6 +10,7 @@
 #include "join/splitsetfit.h"
 #include "platform/filenames.h"
 #include "widgets/pixelprogressbar.h"
+#include "widgets/progresslinelabel.h"
 #include "widgets/widgetfactory.h"
 
 #include <QHBoxLayout>
@@ -88,6 +89,8 @@ void TForm1::buildAutoMergePage()
     column->addWidget(ListBox2, 1);
     column->addWidget(Panel13);
     column->addWidget(BitBtn36, 0, Qt::AlignLeft);
+    ProgressLine2 = new corvane::ProgressLineLabel(TabSheet5, QStringLiteral("ProgressLine2"), true);
+    column->addWidget(ProgressLine2);
     column->addWidget(ProgressBar2);
 
     OpenDialog4.kind = FileDialog::Kind::Open;

@@ -185,6 +185,7 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
             return;
     }
 
+    host.runStarting();
     Run run(bar, host, checksums.has_value());
     try {
         if (page == JoinPage::AutoMerge)
@@ -198,6 +199,7 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         host.setControlsEnabled(true);
         throw;
     }
+    host.runWritten();
     // A user who closed the window during the run expects no further box.
     if (host.closeRequested())
         return;

@@ -33,6 +33,10 @@ public:
     // Holds off drawing of the main window while one source is copied.
     virtual void lockWindowUpdates() = 0;
     virtual void unlockWindowUpdates() = 0;
+    // The user said yes and the run starts touching files.
+    virtual void runStarting() {}
+    // The target is whole; the closing message follows.
+    virtual void runWritten() {}
 };
 
 // The question asked before anything is touched.

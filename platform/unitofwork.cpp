@@ -15,6 +15,7 @@ void copyUnitOfWork(FileStream &target, FileStream &source, int64_t count, Pixel
     const auto show = [&](int64_t done) {
         bar.drawWithinStep(done, count);
         run.bytesDone = before + done;
+        bar.drawRunBytes(run.bytesDone, run.totalBytes);
     };
     CopyWorker copy(target, source, count, host.copySteps(), after, hashes);
     // Whether or not the worker is done by now: the host always waits the
