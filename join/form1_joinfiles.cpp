@@ -56,15 +56,19 @@ public:
         form_.noticeIfUnseen(*started_, TForm1::programActive(), corvane::joinFinishedNotice(target_));
     }
 
+    void runMismatched(const QString &message) override { noticeFailure(message); }
+
     // A run that failed after it started is told; one the user declined is not.
-    void runFailed(const std::exception_ptr &failure)
+    void runFailed(const std::exception_ptr &failure) { noticeFailure(corvane::failureMessageOf(failure)); }
+
+private:
+    void noticeFailure(const QString &message)
     {
         if (started_)
             form_.noticeIfUnseen(*started_, TForm1::programActive(),
-                                 corvane::runFailedNotice(corvane::RunKind::Join, corvane::failureMessageOf(failure)));
+                                 corvane::runFailedNotice(corvane::RunKind::Join, message));
     }
 
-private:
     QList<QPushButton *> controls_;
     QString target_;
     bool locked_ = false;

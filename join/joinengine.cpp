@@ -199,15 +199,21 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         host.setControlsEnabled(true);
         throw;
     }
-    host.runWritten();
+    // A joined file that differs from its checksums is a failed run, also
+    // for the desktop's notice.
+    std::optional<QString> mismatch;
+    if (checksums)
+        mismatch = joinedSetMismatch(*checksums, run.sourceDigests, run.targetDigest, target);
+    if (mismatch)
+        host.runMismatched(*mismatch);
+    else
+        host.runWritten();
     // A user who closed the window during the run expects no further box.
     if (host.closeRequested())
         return;
-    if (checksums) {
-        if (const auto mismatch = joinedSetMismatch(*checksums, run.sourceDigests, run.targetDigest, target)) {
-            dialogs.message(MessageForm::Error, *mismatch);
-            return;
-        }
+    if (mismatch) {
+        dialogs.message(MessageForm::Error, *mismatch);
+        return;
     }
     dialogs.plain(joinDoneText(target));
 }

@@ -37,6 +37,9 @@ public:
     virtual void runStarting() {}
     // The target is whole; the closing message follows.
     virtual void runWritten() {}
+    // The target is whole but differs from the set's checksums; the error
+    // box follows.
+    virtual void runMismatched(const QString &message) { (void)message; }
 };
 
 // The question asked before anything is touched.

@@ -3,6 +3,7 @@
 #include "support/error_text.h"
 #include "platform/error.h"
 #include "platform/filestream.h"
+#include "platform/sha256.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_files.h"
 
@@ -109,6 +110,10 @@ public:
         shown(copy.bytesDone());
     }
     void takeHeldInput() override { log_ << QStringLiteral("take held input"); }
+    void runWritten() override { ++written; }
+    void runMismatched(const QString &) override { ++mismatched; }
+    int written = 0;
+    int mismatched = 0;
     void followProgress(const corvane::RunProgress &run) override { progress = &run; }
     bool closeRequested() override { return closing; }
 
@@ -345,4 +350,28 @@ TEST_F(Engine, ATargetThatIsAFolderDrawsNoWarningAndCannotBeCreated)
     EXPECT_FALSE(log.contains("lock"));
     EXPECT_EQ(log.mid(log.size() - 3), QStringList({"hidden", "take held input", "enable"}));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A merge whose bytes differ from the set's checksums is a failed run for the
+// host (the desktop's notice) before its error box, never a written one.
+TEST_F(Engine, AMergeThatDiffersFromItsChecksumsIsAMismatchAndNoSuccess)
+{
+    const auto digestOf = [](const QByteArray &bytes) {
+        corvane::Sha256 hash;
+        hash.update(bytes);
+        return hash.finish();
+    };
+    const QStringList parts{dir.write("m.bin_part_1", "abc"), dir.write("m.bin_part_2", "dX")};
+    for (const bool flipped : {false, true}) {
+        corvane::SetChecksums checksums{dir.file("m.bin.sha256"), parts,
+                                        {digestOf("abc"), digestOf(flipped ? "de" : "dX")}, digestOf("abcdX")};
+        QFile::remove(target);
+        host.dialogService.answer(Answer::Yes);
+        host.written = host.mismatched = 0;
+        corvane::joinFiles(parts, target, bar, host, JoinPage::AutoMerge, checksums);
+        EXPECT_EQ(host.written, flipped ? 0 : 1);
+        EXPECT_EQ(host.mismatched, flipped ? 1 : 0);
+        EXPECT_EQ(host.dialogService.messages.last().form, flipped ? MessageForm::Error : MessageForm::Plain);
+        EXPECT_EQ(corvane::test::readAll(target), "abcdX"); // left for the user to inspect
+    }
 }
