@@ -19,6 +19,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include <algorithm>
+#include <optional>
+
 using corvane::FileStream;
 using corvane::TextPosition;
 
@@ -33,9 +36,9 @@ QString loadingCaption(int64_t done, int64_t total)
 {
     if (total <= 0)
         return kLoadingCaption;
+    // The first bytes are looked at twice (for a mark), so the count may pass the size.
     const int64_t percent = std::clamp<int64_t>(done / std::max<int64_t>(total / 100, 1), 0, 100);
-    return kLoadingCaption + QStringLiteral(" ") + QString::number(std::min<int64_t>(percent, 100))
-           + QStringLiteral("%");
+    return kLoadingCaption + QStringLiteral(" ") + QString::number(percent) + QStringLiteral("%");
 }
 
 } // namespace
