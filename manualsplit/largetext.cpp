@@ -15,6 +15,10 @@ constexpr int64_t kLongLine = int64_t(64) << 10;
 // Columns up to this many units are found by walking from the line's start
 // even in a long line, so a click near the start needs no notes.
 constexpr int64_t kNearStart = 4 * UnitCheckpoints::kStep;
+// Reading a file in two halves at once did not pay on a shared two-core
+// machine (the merge of the two line indexes costs more than the second
+// core gives back there), so files are read on one thread for now.
+constexpr int64_t kTwoHalvesFrom = INT64_MAX;
 
 } // namespace
 
@@ -60,7 +64,7 @@ LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progr
                 progress->done.fetch_add(got, std::memory_order_relaxed);
             return got;
         },
-        state.size);
+        state.size, kTwoHalvesFrom);
     FileMapping mapping = FileMapping::mapOpenFile(file, indexed.size);
     return LoadedText{std::move(file), state, std::move(indexed), std::move(mapping)};
 }
