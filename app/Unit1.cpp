@@ -113,7 +113,9 @@ void TForm1::buildShell()
 
 void TForm1::buildMenu()
 {
-    File1 = menuBar()->addMenu(QStringLiteral("File"));
+    // The captions carry their mnemonics: Alt and the underlined letter open
+    // a menu, the letter alone then chooses its item.
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     auto item = [this](QMenu *menu, const char *name, const char *caption, void (TForm1::*handler)()) {
         QAction *action = menu->addAction(QString::fromLatin1(caption));
@@ -121,20 +123,21 @@ void TForm1::buildMenu()
         on(action, &QAction::triggered, handler);
         return action;
     };
-    Autosplit1 = item(File1, "Autosplit1", "Auto-split", &TForm1::Autosplit1Click);
-    AutoMerge1 = item(File1, "AutoMerge1", "Auto-merge", &TForm1::AutoMerge1Click);
+    Autosplit1 = item(File1, "Autosplit1", "&Auto-split", &TForm1::Autosplit1Click);
+    AutoMerge1 = item(File1, "AutoMerge1", "Auto-&merge", &TForm1::AutoMerge1Click);
     File1->addSeparator();
-    ManualSplitPoints1 = item(File1, "ManualSplitPoints1", "Manual Split Points", &TForm1::ManualSplitPoints1Click);
+    ManualSplitPoints1 = item(File1, "ManualSplitPoints1", "Manual &Split Points", &TForm1::ManualSplitPoints1Click);
     File1->addSeparator();
-    JoinAnyFiles1 = item(File1, "JoinAnyFiles1", "Join (Any Files)", &TForm1::JoinAnyFiles1Click);
-    ManualJoinTextFiles1 = item(File1, "ManualJoinTextFiles1", "Manual Join (Text Files)", &TForm1::ManualJoinTextFiles1Click);
+    JoinAnyFiles1 = item(File1, "JoinAnyFiles1", "&Join (Any Files)", &TForm1::JoinAnyFiles1Click);
+    ManualJoinTextFiles1 =
+        item(File1, "ManualJoinTextFiles1", "Manual Join (&Text Files)", &TForm1::ManualJoinTextFiles1Click);
     File1->addSeparator();
-    Exit1 = item(File1, "Exit1", "Exit", &TForm1::BitBtn5Click);
+    Exit1 = item(File1, "Exit1", "E&xit", &TForm1::BitBtn5Click);
 
-    Help1 = menuBar()->addMenu(QStringLiteral("Help"));
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    HelpOnline1 = item(Help1, "HelpOnline1", "Help ", &TForm1::BitBtn6Click);
-    About1 = item(Help1, "About1", "About", &TForm1::BitBtn7Click);
+    HelpOnline1 = item(Help1, "HelpOnline1", "&Help ", &TForm1::BitBtn6Click);
+    About1 = item(Help1, "About1", "&About", &TForm1::BitBtn7Click);
 }
 
 void TForm1::FormCreate()

@@ -6,20 +6,26 @@
 #include "app/droppedfiles.h"
 #include "app/heldinput.h"
 #include "app/representablenames.h"
+#include "app/progressline.h"
+#include "app/runnotices.h"
+#include "platform/desktopnotifier.h"
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
 #include "platform/copyworker.h"
 #include "platform/unitofwork.h"
+#include "widgets/reorderlist.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QAction;
+class QTimer;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,6 +42,7 @@ class QMimeData;
 namespace corvane {
 struct LoadedText;
 class PixelProgressBar;
+class ProgressLineLabel;
 class LargeTextView;
 class EditorView;
 class EditorText;
@@ -52,19 +59,20 @@ public:
 
     corvane::DialogService &dialogs() { return dialogs_; }
 
-    // Marks a split or join as running for its lifetime.
+    // What the window shows of a run besides its bar: its page (greyed once
+    // a close waits for the run) and the line that tells how far it is.
+    struct RunView {
+        corvane::RunKind kind = corvane::RunKind::Join;
+        QWidget *page = nullptr;
+        corvane::ProgressLineLabel *line = nullptr;
+    };
+    // Marks a split or join as running for its lifetime; while one runs its
+    // progress line is brought up to date a few times a second.
     class RunInProgress {
     public:
-        explicit RunInProgress(TForm1 &form) : form_(form), outer_(form.innermostRun_)
-        {
-            ++form_.runsInProgress_;
-            form_.innermostRun_ = this;
-        }
-        ~RunInProgress()
-        {
-            --form_.runsInProgress_;
-            form_.innermostRun_ = outer_;
-        }
+        explicit RunInProgress(TForm1 &form);
+        RunInProgress(TForm1 &form, const RunView &view);
+        ~RunInProgress();
         RunInProgress(const RunInProgress &) = delete;
         RunInProgress &operator=(const RunInProgress &) = delete;
         // The engine's progress, which it keeps up to date while it runs;
@@ -76,6 +84,8 @@ public:
         friend class TForm1;
         TForm1 &form_;
         RunInProgress *outer_;
+        RunView view_;
+        corvane::ProgressLineFollower follower_;
         const corvane::RunProgress *progress_ = nullptr;
     };
     // Where the innermost running split or join stands (unit k of n, bytes
@@ -90,6 +100,12 @@ public:
     // boundary as on Cancel, a join runs to its end; then the window closes
     // and the program ends. Meanwhile the window starts no new command.
     bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
+    // Brings the innermost run's progress line up to date; runs every
+    // quarter of a second while a run goes on.
+    void showRunProgress();
+    // The moments the progress lines measure the speed with (tests set
+    // their own clock).
+    void setRunClock(std::function<std::chrono::milliseconds()> clock) { runClock_ = std::move(clock); }
     // Waits for a copy of a run on its worker: the windows repaint, follow
     // resizes and answer the desktop (its close request too), while user
     // input is held for the run's next processing of events; `progress`
@@ -103,6 +119,18 @@ public:
     // hold the worker between two).
     const corvane::CopySteps &copySteps() const { return copySteps_; }
     void setCopySteps(const corvane::CopySteps &steps) { copySteps_ = steps; }
+
+    // Long runs that end while none of the program's windows is active are
+    // told through the desktop's notifications; none are sent until a
+    // notifier is set.
+    void setNotifier(corvane::DesktopNotifier *notifier) { notifier_ = notifier; }
+    void setNoticeAfter(std::chrono::milliseconds after) { noticeAfter_ = after; }
+    // Whether one of the program's windows is active: the user looks at it.
+    static bool programActive();
+    // Tells the desktop how a run that began at `started` ended, when it took
+    // long and the program was not active as it ended.
+    void noticeIfUnseen(std::chrono::steady_clock::time_point started, bool activeAtEnd,
+                        const corvane::RunNotice &notice);
 
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }
@@ -170,7 +198,11 @@ public:
     void BitBtn34Click();
     void BitBtn35Click();
     void BitBtn4Click();
+    void ChecksumBoxToggled();
     void SplitFile(const QString &sourcePath, int32_t partSize);
+    // Shows the parts a split of the chosen file into parts of the size in
+    // the output size label would write.
+    void showPartCount();
 
     QWidget *Panel9 = nullptr;
     QLabel *Label3 = nullptr;
@@ -191,8 +223,11 @@ public:
     QLabel *Label22 = nullptr;
     QLineEdit *Edit8 = nullptr;
     QPushButton *BitBtn41 = nullptr;
+    QCheckBox *ChecksumBox = nullptr;
     QLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
+    // Beside the output size: how many parts the split will write.
+    QLabel *PartCountLabel = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     corvane::PixelProgressBar *ProgressBar3 = nullptr;
 
@@ -200,7 +235,8 @@ public:
     // The concatenation engine both join pages call: joins the sources into
     // the target, driving the page's bar and disabling its controls in order.
     void JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
-                   const QList<QPushButton *> &controls, corvane::JoinPage page);
+                   const QList<QPushButton *> &controls, corvane::JoinPage page,
+                   const std::optional<corvane::SetChecksums> &checksums = std::nullopt);
     void buildAutoMergePage();
     void BitBtn26Click();
     void LoadFiles();
@@ -225,6 +261,7 @@ public:
     QLineEdit *Edit5 = nullptr;
     QPushButton *BitBtn27 = nullptr;
     corvane::PixelProgressBar *ProgressBar2 = nullptr;
+    corvane::ProgressLineLabel *ProgressLine2 = nullptr; // over the bar while a merge runs
     QPushButton *BitBtn36 = nullptr;
 
     // ---- Join-any page (join/) ----
@@ -238,6 +275,8 @@ public:
     void Edit3Change();
     void BitBtn38Click();
     void BitBtn20Click();
+    // The selected files were dragged to stand before `row`.
+    void ListBox1RowsDropped(int row);
 
     QWidget *Panel14 = nullptr;
     QPushButton *BitBtn19 = nullptr;
@@ -245,7 +284,7 @@ public:
     QPushButton *BitBtn24 = nullptr;
     QPushButton *BitBtn23 = nullptr;
     QPushButton *BitBtn22 = nullptr;
-    QListWidget *ListBox1 = nullptr;
+    corvane::ui::ReorderList *ListBox1 = nullptr;
     QWidget *Panel15 = nullptr;
     QLabel *Label7 = nullptr;
     QLineEdit *Edit3 = nullptr;
@@ -253,6 +292,7 @@ public:
     QPushButton *BitBtn20 = nullptr;
     QPushButton *BitBtn38 = nullptr;
     corvane::PixelProgressBar *ProgressBar1 = nullptr;
+    corvane::ProgressLineLabel *ProgressLine1 = nullptr; // over the bar while a join runs
 
     // ---- Text views (text/) ----
     // Creates SynEdit1, SynEdit3 and SynEdit4; sets NoSourceLoaded.
@@ -263,6 +303,7 @@ public:
     void BitBtn1Click();
     void selclick(QObject *Sender);
     void SynEdit1KeyUp();
+    void SynEdit1CopyRefused();
     void Scrolldown1001Click(QObject *Sender);
     void BitBtn13Click(QObject *Sender);
     void Edit2Click();
@@ -317,6 +358,10 @@ public:
     void createManualJoinViews();
     void BitBtn28Click();
     void BitBtn30Click();
+    // The two add commands: the chosen file at the cursor or at the end.
+    void addFileToDocument(bool atCursor);
+    // The memory the page may count on for an add (tests give a small one).
+    std::function<std::optional<int64_t>()> availableMemory;
     void BitBtn29Click();
     void CheckBox3Click();
 
@@ -355,6 +400,9 @@ private:
     void setUpKeyboard();
     void selectPage(int index);
 
+    // Tells in the status bar what the close waits for and greys the
+    // running page's controls.
+    void showCloseDuringRun();
     // Closes the window once the run that held a close request is over.
     void closeIfRequestedDuringRun();
 
@@ -367,8 +415,14 @@ private:
     // checked before a page sees them.
     corvane::DroppedFilesDialogs dropped_;
     corvane::RepresentableNamesDialogs dialogs_;
+    // The part size the output size label shows, once it shows one.
+    std::optional<int64_t> shownPartSize_;
+    corvane::DesktopNotifier *notifier_ = nullptr;
+    std::chrono::milliseconds noticeAfter_ = corvane::kNoticeAfter;
     int runsInProgress_ = 0;
     RunInProgress *innermostRun_ = nullptr;
+    QTimer *runProgressTimer_ = nullptr;
+    std::function<std::chrono::milliseconds()> runClock_;
     int waitingForCopy_ = 0;
     std::vector<std::function<void()>> deferredCommands_;
     bool closeRequestedDuringRun_ = false;

@@ -27,8 +27,11 @@ constexpr std::chrono::milliseconds kProgressInterval{30};
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (runsInProgress_ > 0) {
-        closeRequestedDuringRun_ = true;
         event->ignore();
+        if (!closeRequestedDuringRun_) {
+            closeRequestedDuringRun_ = true;
+            showCloseDuringRun();
+        }
         return;
     }
     QMainWindow::closeEvent(event);

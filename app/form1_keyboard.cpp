@@ -1,7 +1,9 @@
 // Keys of the main window: F1 opens the help, the platform's quit shortcut
-// runs the close command (with its exit guard), Enter in the line number box
-// runs "Go!", and Tab walks each page from top to bottom and left to right,
-// text views included, before the bottom bar.
+// runs the close command (with its exit guard), F10 opens the menu bar, Enter
+// in the line number box runs "Go!", Delete and Ctrl+Up/Down in the join list
+// do what its buttons do, and Tab walks each page from top to bottom and left
+// to right, text views included, before the bottom bar. (Alt and a menu's
+// underlined letter open that menu; Enter presses a focused button.)
 #include "app/Unit1.h"
 
 #include "manualjoin/editorview.h"
@@ -14,8 +16,10 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -25,6 +29,27 @@ void TForm1::setUpKeyboard()
     HelpOnline1->setShortcut(QKeySequence::HelpContents);
     Exit1->setShortcut(QKeySequence::Quit);
     on(Edit2, &QLineEdit::returnPressed, &TForm1::BitBtn8Click);
+
+    // F10 opens the first menu, as on the desktops.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(File1->menuAction()); });
+
+    // The join list's keys press the page's buttons, so they do what the
+    // buttons do and nothing while the buttons are disabled.
+    const struct {
+        QKeySequence keys;
+        QPushButton *button;
+    } listKeys[] = {
+        {QKeySequence(QKeySequence::Delete), BitBtn23},    // Remove
+        {QKeySequence(Qt::CTRL | Qt::Key_Up), BitBtn25},   // Move Up
+        {QKeySequence(Qt::CTRL | Qt::Key_Down), BitBtn24}, // Move Down
+    };
+    for (const auto &key : listKeys) {
+        auto *shortcut = new QShortcut(key.keys, ListBox1);
+        shortcut->setContext(Qt::WidgetShortcut);
+        QPushButton *button = key.button;
+        connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
+    }
 
     // Pages the user cannot see are skipped, so one round serves all.
     tabStops_ = {

@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs for programs that show the window without a user: every file dialog
-// is answered with the file given, messages are printed and answered No.
+// is answered with the file given, messages are printed and answered No (or
+// Yes, when asked to).
 #include "platform/dialogservice.h"
 
 #include <QtGlobal>
@@ -11,11 +12,12 @@ class AnsweringDialogs : public DialogService {
 public:
     explicit AnsweringDialogs(QString file = {}) : file_(std::move(file)) {}
     void answerFilesWith(const QString &file) { file_ = file; }
+    void answerYes(bool yes) { yes_ = yes; }
 
     Answer showMessage(MessageForm, const QString &text, DefaultButton) override
     {
         qInfo("message: %s", qPrintable(text));
-        return Answer::No;
+        return yes_ ? Answer::Yes : Answer::No;
     }
     void failureReport(const QString &text) override { qWarning("failure: %s", qPrintable(text)); }
     bool execute(FileDialog &dialog) override
@@ -25,11 +27,12 @@ public:
         return true;
     }
     std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    void openFolder(const QString &) override {}
+    bool openFolder(const QString &) override { return true; }
     int execModal(QObject &) override { return 0; }
 
 private:
     QString file_;
+    bool yes_ = false;
 };
 
 } // namespace corvane::bench

@@ -45,7 +45,7 @@ public:
     void failureReport(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     bool execute(corvane::FileDialog &) override { return false; }
     std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    void openFolder(const QString &) override {}
+    bool openFolder(const QString &) override { return true; }
     int execModal(QObject &) override { return 0; }
 };
 

@@ -4,9 +4,13 @@
 // longest time the window's thread went without processing events during a
 // run (the engine copies on a worker; the thread waits in its event loop).
 //
-//   bench_split [size [rounds]] [--part SIZE] [--slow-after SIZE]
+//   bench_split [size [rounds]] [--part SIZE] [--slow-after SIZE] [--checksums]
 //       sizes in bytes or with K, M or G (1024-based); default 1G, 3 rounds,
 //       parts of 100M
+//
+// With --checksums the engine also writes the set's checksum file, and a
+// further timed engine run without it comes in every round: the last line
+// then gives the ratio of the engine's times with and without checksums.
 //
 // The source goes into a temporary folder under TMPDIR. One untimed run of
 // each side comes first; the timed rounds then alternate which side goes
@@ -22,6 +26,7 @@
 #include "slowtarget.h"
 #include "platform/copyworker.h"
 #include "platform/progress.h"
+#include "split/checksumfile.h"
 #include "split/partnaming.h"
 #include "split/splitengine.h"
 
@@ -71,8 +76,10 @@ void writeSource(const QString &path, int64_t size)
 // The engine's window, without a window.
 class HeadlessHost : public corvane::SplitHost {
 public:
-    HeadlessHost(const QString &source, const QString &outputFolder, EventGaps &gaps)
-        : naming_{source, corvane::path::extractFilePath(source), outputFolder}, gaps_(gaps) {}
+    HeadlessHost(const QString &source, const QString &outputFolder, EventGaps &gaps, bool checksums)
+        : naming_{source, corvane::path::extractFilePath(source), outputFolder}, gaps_(gaps), checksums_(checksums)
+    {
+    }
     QStringList parts;
 
     corvane::PixelProgress &progressBar() override { return bar_; }
@@ -90,10 +97,12 @@ public:
     void takeHeldInput() override { gaps_.processEvents(); }
     bool abortRequested() override { return false; }
     void plainMessage(const QString &text) override { fail(text); }
+    bool writeChecksums() override { return checksums_; }
 
 private:
     corvane::PartNaming naming_;
     EventGaps &gaps_;
+    bool checksums_;
     corvane::DetachedProgress bar_{600};
 };
 
@@ -118,7 +127,8 @@ QStringList filesIn(const QString &folder)
     QStringList files;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-        files << dir.filePath(name);
+        if (!name.endsWith(".sha256"))
+            files << dir.filePath(name);
     return files;
 }
 
@@ -148,6 +158,7 @@ int main(int argc, char *argv[])
     QStringList args = application.arguments();
     const std::optional<int64_t> partOption = takeSizeOption(args, "--part");
     const std::optional<int64_t> slowAfter = takeSizeOption(args, "--slow-after");
+    const bool checksums = args.removeAll("--checksums") > 0;
     const std::optional<int64_t> size = args.size() > 1 ? parseByteSize(args[1]) : int64_t(1) << 30;
     const int rounds = args.size() > 2 ? args[2].toInt() : 3;
     if (partOption)
@@ -176,11 +187,11 @@ int main(int argc, char *argv[])
 
     std::vector<double> longestGaps;
     int eventCalls = 0;
-    auto engineRun = [&] {
+    auto engineRun = [&](bool withChecksums) {
         emptyFolder(engineFolder);
         run(syncProgram, {});
         EventGaps gaps;
-        HeadlessHost host(source, engineFolder, gaps);
+        HeadlessHost host(source, engineFolder, gaps, withChecksums);
         planTarget(slowAfter.value_or(-1));
         QElapsedTimer clock;
         clock.start();
@@ -213,7 +224,7 @@ int main(int argc, char *argv[])
     if (slowAfter) {
         std::vector<double> times;
         for (int round = 1; round <= rounds; ++round) {
-            times.push_back(engineRun());
+            times.push_back(engineRun(checksums));
             std::printf("round %d: engine %.3f s, longest gap between event processing %.1f ms (%d calls)\n", round,
                         times.back(), longestGaps.back(), eventCalls);
         }
@@ -228,17 +239,23 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    engineRun();
+    engineRun(checksums);
     coreutilsRun();
     longestGaps.clear();
-    std::vector<double> engineTimes, coreutilsTimes;
+    std::vector<double> engineTimes, coreutilsTimes, plainTimes;
     for (int round = 1; round <= rounds; ++round) {
         const bool engineFirst = round % 2 == 1;
         double engine = 0, coreutils = 0;
+        // Without checksums just before the run with them, so that the parts
+        // checked below are those of a run with checksums.
+        if (checksums)
+            plainTimes.push_back(engineRun(false));
         if (engineFirst)
-            engine = engineRun(), coreutils = coreutilsRun();
+            engine = engineRun(checksums), coreutils = coreutilsRun();
         else
-            coreutils = coreutilsRun(), engine = engineRun();
+            coreutils = coreutilsRun(), engine = engineRun(checksums);
+        if (checksums)
+            std::printf("round %d: engine without checksums %.3f s\n", round, plainTimes.back());
         engineTimes.push_back(engine);
         coreutilsTimes.push_back(coreutils);
         std::printf("round %d (%s first): engine %.3f s, coreutils %.3f s, longest gap between event "
@@ -262,6 +279,13 @@ int main(int argc, char *argv[])
     std::printf("longest gap between event processing while copying: median %.1f ms, worst %.1f ms (of %d runs)\n",
                 median(longestGaps), *std::max_element(longestGaps.begin(), longestGaps.end()), rounds);
     const double engine = median(engineTimes), coreutils = median(coreutilsTimes);
+    if (checksums) {
+        const QString checksumFile = corvane::checksumFilePath(engineFolder + "/source.bin");
+        if (corvane::readChecksumFile(checksumFile).size() != engineParts().size() + 1)
+            fail("the checksum file does not list every part and the whole file");
+        std::printf("engine with checksums %.3f s, without %.3f s (medians of %d), ratio %.2f\n", engine,
+                    median(plainTimes), rounds, engine / median(plainTimes));
+    }
     std::printf("engine %.3f s, coreutils split -b %lld %.3f s (medians of %d), ratio engine/coreutils %.2f\n",
                 engine, static_cast<long long>(partSize), coreutils, rounds, engine / coreutils);
     return 0;

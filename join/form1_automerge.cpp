@@ -10,6 +10,7 @@
 #include "join/splitsetfit.h"
 #include "platform/filenames.h"
 #include "widgets/pixelprogressbar.h"
+#include "widgets/progresslinelabel.h"
 #include "widgets/widgetfactory.h"
 
 #include <QHBoxLayout>
@@ -88,6 +89,8 @@ void TForm1::buildAutoMergePage()
     column->addWidget(ListBox2, 1);
     column->addWidget(Panel13);
     column->addWidget(BitBtn36, 0, Qt::AlignLeft);
+    ProgressLine2 = new corvane::ProgressLineLabel(TabSheet5, QStringLiteral("ProgressLine2"), true);
+    column->addWidget(ProgressLine2);
     column->addWidget(ProgressBar2);
 
     OpenDialog4.kind = FileDialog::Kind::Open;
@@ -181,8 +184,9 @@ void TForm1::BitBtn27Click()
         return;
     }
     // A set with a checksum file is joined only when it is the set the file
-    // lists, whole.
-    if (const auto checksums = corvane::readSetChecksums(output)) {
+    // lists, whole; its bytes are checked while they are joined.
+    const std::optional<corvane::SetChecksums> checksums = corvane::readSetChecksums(output);
+    if (checksums) {
         if (const auto failure = corvane::setCheckFailure(*checksums, parts, corvane::regularFileSize)) {
             dialogs().message(corvane::MessageForm::Error, *failure);
             return;
@@ -193,5 +197,5 @@ void TForm1::BitBtn27Click()
         if (!dialogs().warn(corvane::mixedSetWarningText(*misfit)))
             return;
     }
-    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge);
+    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, checksums);
 }

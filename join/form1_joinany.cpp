@@ -6,6 +6,8 @@
 #include "join/joinlist.h"
 #include "join/joinpageglue.h"
 #include "widgets/pixelprogressbar.h"
+#include "widgets/progresslinelabel.h"
+#include "widgets/reorderlist.h"
 #include "widgets/widgetfactory.h"
 
 #include <QHBoxLayout>
@@ -72,7 +74,13 @@ void TForm1::buildJoinAnyPage()
     for (QPushButton *b : {BitBtn25, BitBtn24, BitBtn23, BitBtn22})
         listButtons->addWidget(b);
 
-    ListBox1 = ui::multiSelectList(TabSheet3, QStringLiteral("ListBox1"), QStringLiteral("Files to join"));
+    // Several files can be selected, moved with the buttons or dragged to
+    // another place in the list.
+    ListBox1 = new ui::ReorderList(TabSheet3);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("Files to join"));
+    // Not while a join runs: the list is what it joins.
+    ListBox1->setReorderAllowed([this] { return BitBtn25->isEnabled(); });
 
     Panel15 = ui::panel(TabSheet3, QStringLiteral("Panel15"));
     Panel15->setFixedHeight(89);
@@ -105,6 +113,8 @@ void TForm1::buildJoinAnyPage()
     column->addWidget(Panel14);
     column->addWidget(ListBox1, 1);
     column->addWidget(Panel15);
+    ProgressLine1 = new corvane::ProgressLineLabel(TabSheet3, QStringLiteral("ProgressLine1"), true);
+    column->addWidget(ProgressLine1);
     column->addWidget(ProgressBar1);
 
     OpenDialog3.kind = FileDialog::Kind::Open;
@@ -123,6 +133,8 @@ void TForm1::buildJoinAnyPage()
     on(BitBtn38, &QPushButton::clicked, &TForm1::BitBtn38Click);
     on(BitBtn20, &QPushButton::clicked, &TForm1::BitBtn20Click);
     on(Edit3, &QLineEdit::textChanged, &TForm1::Edit3Change);
+    QObject::connect(ListBox1, &ui::ReorderList::selectedRowsDropped, this,
+                     [this](int row) { guarded([this, row] { ListBox1RowsDropped(row); }); });
 }
 
 void TForm1::BitBtn19Click()
@@ -140,8 +152,21 @@ void TForm1::BitBtn23Click() { applyToList(*ListBox1, corvane::removeSelected); 
 
 void TForm1::BitBtn22Click() { ListBox1->clear(); }
 
+void TForm1::ListBox1RowsDropped(int row)
+{
+    applyToList(*ListBox1, [row](corvane::JoinList &list) { return corvane::moveSelectedTo(list, row); });
+}
+
 void TForm1::BitBtn21Click()
 {
+    // Until a target is chosen, the dialog proposes the first file's name
+    // without its part suffix, in its folder (never a listed file's name).
+    if (corvane::path::trim(Edit3->text()).isEmpty() && ListBox1->count() > 0) {
+        const QStringList sources = corvane::ui::itemTexts(*ListBox1);
+        const QString proposal = corvane::proposedTarget(sources.first());
+        SaveDialog2.initialDir = corvane::path::extractFilePath(sources.first());
+        SaveDialog2.fileName = sources.contains(proposal) ? QString() : proposal;
+    }
     if (dialogs().execute(SaveDialog2))
         Edit3->setText(SaveDialog2.fileName);
 }

@@ -4,14 +4,18 @@
 #include "app/Unit1.h"
 #include "app/windowrunhost.h"
 
+#include "platform/guarded.h"
+
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
 class WindowJoinHost : public WindowRunHost<corvane::JoinHost> {
 public:
-    WindowJoinHost(TForm1 &window, TForm1::RunInProgress &run, const QList<QPushButton *> &controls)
-        : WindowRunHost(window, run), controls_(controls)
+    WindowJoinHost(TForm1 &window, TForm1::RunInProgress &run, const QList<QPushButton *> &controls,
+                   const QString &target)
+        : WindowRunHost(window, run), controls_(controls), target_(target)
     {
     }
 
@@ -46,18 +50,41 @@ public:
         if (locked_)
             form_.setUpdatesEnabled(false);
     }
+    void runStarting() override { started_ = std::chrono::steady_clock::now(); }
+    void runWritten() override
+    {
+        form_.noticeIfUnseen(*started_, TForm1::programActive(), corvane::joinFinishedNotice(target_));
+    }
+
+    // A run that failed after it started is told; one the user declined is not.
+    void runFailed(const std::exception_ptr &failure)
+    {
+        if (started_)
+            form_.noticeIfUnseen(*started_, TForm1::programActive(),
+                                 corvane::runFailedNotice(corvane::RunKind::Join, corvane::failureMessageOf(failure)));
+    }
 
 private:
     QList<QPushButton *> controls_;
+    QString target_;
     bool locked_ = false;
+    std::optional<std::chrono::steady_clock::time_point> started_;
 };
 
 } // namespace
 
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
-                       const QList<QPushButton *> &controls, corvane::JoinPage page)
+                       const QList<QPushButton *> &controls, corvane::JoinPage page,
+                       const std::optional<corvane::SetChecksums> &checksums)
 {
-    RunInProgress running(*this);
-    WindowJoinHost host(*this, running, controls);
-    corvane::joinFiles(sources, target, bar, host, page);
+    const bool merge = page == corvane::JoinPage::AutoMerge;
+    RunInProgress running(*this, {corvane::RunKind::Join, merge ? TabSheet5 : TabSheet3,
+                                  merge ? ProgressLine2 : ProgressLine1});
+    WindowJoinHost host(*this, running, controls, target);
+    try {
+        corvane::joinFiles(sources, target, bar, host, page, checksums);
+    } catch (...) {
+        host.runFailed(std::current_exception());
+        throw;
+    }
 }

@@ -40,6 +40,12 @@ std::optional<JoinCheckFailure> checkJoin(const QStringList &sources, const QStr
 
 } // namespace
 
+QString folderNotShownMessage(const QString &folder)
+{
+    return QStringLiteral("The folder \"%1\" cannot be shown: this desktop has no program to open folders with.")
+        .arg(folder);
+}
+
 QString mergedNameIsPartText()
 {
     return QStringLiteral("Error - Output (merged) file is one of the parts! "

@@ -19,6 +19,9 @@ struct JoinCheckFailure {
 // The message shown when the merged name is one of the parts to join.
 QString mergedNameIsPartText();
 
+// The message shown when the desktop cannot show the target's folder.
+QString folderNotShownMessage(const QString &folder);
+
 // Auto-merge page: at least two parts, an output name with a folder and an
 // extension, and an output that is not one of the parts (by name or, when
 // both exist, as the same file under another path).

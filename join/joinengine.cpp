@@ -2,6 +2,7 @@
 
 #include "join/joinpreflight.h"
 #include "platform/filestream.h"
+#include "platform/hashfeed.h"
 
 #include <optional>
 
@@ -39,14 +40,26 @@ struct Run {
     PixelProgress &bar;
     JoinHost &host;
     RunProgress progress;
+    // With a checksum file: lane 0 hashes each source, lane 1 the target.
+    std::optional<HashFeed> hashes;
+    QList<Sha256Digest> sourceDigests;
+    Sha256Digest targetDigest{};
 
-    Run(PixelProgress &bar, JoinHost &host) : bar(bar), host(host) { host.followProgress(progress); }
+    Run(PixelProgress &bar, JoinHost &host, bool hashing) : bar(bar), host(host)
+    {
+        host.followProgress(progress);
+        if (hashing)
+            hashes.emplace(2);
+    }
 };
 
 void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy after)
 {
     source.seek(0);
-    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host, after);
+    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host, after,
+                   run.hashes ? &*run.hashes : nullptr);
+    if (run.hashes)
+        run.sourceDigests << run.hashes->finish(0);
 }
 
 // Appends every source to the open target, one bar step per source. Drawing
@@ -90,6 +103,8 @@ void writeTarget(const QStringList &sources, const QString &target, Run &run)
     FileStream out = FileStream::create(target);
     copySources(sources, out, run);
     out.close();
+    if (run.hashes)
+        run.targetDigest = run.hashes->finish(1);
 }
 
 void runAutoMerge(const QStringList &sources, const QString &target, Run &run)
@@ -151,7 +166,7 @@ QString joinOverwriteText(const QString &target)
 QString joinDoneText(const QString &target) { return QStringLiteral("Target File Created: ") + target; }
 
 void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelProgress &bar, JoinHost &host,
-               JoinPage page)
+               JoinPage page, const std::optional<SetChecksums> &checksums)
 {
     // Own copies: events processed during the run may change what the page shows.
     const QStringList sources = sourceList;
@@ -170,7 +185,8 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
             return;
     }
 
-    Run run(bar, host);
+    host.runStarting();
+    Run run(bar, host, checksums.has_value());
     try {
         if (page == JoinPage::AutoMerge)
             runAutoMerge(sources, target, run);
@@ -183,9 +199,17 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         host.setControlsEnabled(true);
         throw;
     }
+    host.runWritten();
     // A user who closed the window during the run expects no further box.
-    if (!host.closeRequested())
-        dialogs.plain(joinDoneText(target));
+    if (host.closeRequested())
+        return;
+    if (checksums) {
+        if (const auto mismatch = joinedSetMismatch(*checksums, run.sourceDigests, run.targetDigest, target)) {
+            dialogs.message(MessageForm::Error, *mismatch);
+            return;
+        }
+    }
+    dialogs.plain(joinDoneText(target));
 }
 
 } // namespace corvane

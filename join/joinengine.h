@@ -8,6 +8,7 @@
 #include "platform/dialogservice.h"
 #include "platform/progress.h"
 #include "platform/unitofwork.h"
+#include "join/setcheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,10 @@ public:
     // Holds off drawing of the main window while one source is copied.
     virtual void lockWindowUpdates() = 0;
     virtual void unlockWindowUpdates() = 0;
+    // The user said yes and the run starts touching files.
+    virtual void runStarting() {}
+    // The target is whole; the closing message follows.
+    virtual void runWritten() {}
 };
 
 // The question asked before anything is touched.
@@ -53,7 +58,11 @@ QString joinDoneText(const QString &target);
 // target), drawing is released, the bar is hidden, held input is taken and
 // the controls are enabled again before the error propagates. The partly written target stays
 // on disk.
+// With `checksums` (a set's checksum file) every source is hashed as it is
+// copied and the whole target too; when a digest differs, the end is an
+// error box naming the first part that differs instead of "Target File
+// Created: ", and the joined file stays.
 void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,
-               JoinPage page);
+               JoinPage page, const std::optional<SetChecksums> &checksums = std::nullopt);
 
 } // namespace corvane

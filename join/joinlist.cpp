@@ -1,5 +1,7 @@
 #include "join/joinlist.h"
 
+#include <QRegularExpression>
+
 namespace corvane {
 
 namespace {
@@ -33,6 +35,38 @@ QStringList filesToAdd(const QStringList &listed, const QStringList &chosen)
 
 bool moveCurrentUp(JoinList &list) { return moveCurrentBy(list, -1); }
 bool moveCurrentDown(JoinList &list) { return moveCurrentBy(list, +1); }
+
+bool moveSelectedTo(JoinList &list, int row)
+{
+    // The new order: the unselected items before the row, the selected ones,
+    // then the other unselected ones. Indices tell the items apart.
+    QList<int> before, moved, after;
+    for (int i = 0; i < list.items.size(); ++i)
+        (list.selected.value(i) ? moved : i < row ? before : after) << i;
+    const QList<int> order = before + moved + after;
+    bool changed = false;
+    for (int i = 0; i < order.size(); ++i)
+        changed = changed || order[i] != i;
+    if (!changed)
+        return false;
+    JoinList reordered;
+    for (int i : order) {
+        reordered.items << list.items[i];
+        reordered.selected << list.selected.value(i);
+    }
+    reordered.current = static_cast<int>(order.indexOf(list.current));
+    list = reordered;
+    return true;
+}
+
+QString proposedTarget(const QString &firstSource, const path::Rules &rules)
+{
+    const QString folder = path::extractFilePath(firstSource, rules);
+    QString name = path::extractFileName(firstSource, rules);
+    const QString extension = path::extractFileExt(name, rules);
+    name.remove(QRegularExpression(QStringLiteral("_part_[0-9]+") + QRegularExpression::escape(extension)));
+    return folder + name;
+}
 
 bool removeSelected(JoinList &list)
 {

@@ -3,6 +3,8 @@
 // joining order, which of them are selected, and the current item (the one
 // with the focus, -1 for none). The page reads this state from its list box,
 // applies one operation and shows the result.
+#include "platform/paths.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,18 @@ QStringList filesToAdd(const QStringList &listed, const QStringList &chosen);
 // current and is selected. Returns whether anything moved.
 bool moveCurrentUp(JoinList &list);
 bool moveCurrentDown(JoinList &list);
+
+// Moves the selected items, in their order, to stand where the item at `row`
+// stood (a row equal to the count: at the end), as dragging them there does.
+// They stay selected and the current item stays the same item. Returns
+// whether the order changed.
+bool moveSelectedTo(JoinList &list, int row);
+
+// The target proposed for a list whose first file is `firstSource`: in its
+// folder, its name without the part suffix, as a merge names a split set's
+// file ("_part_" with a number, immediately followed by the name's extension,
+// is removed with that extension: movie.avi_part_1.avi gives movie.avi).
+QString proposedTarget(const QString &firstSource, const path::Rules &rules = path::nativeRules());
 
 // Deletes every selected item, from the last to the first; the current item
 // stays current when it is kept. Returns whether anything was deleted.

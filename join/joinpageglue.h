@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces both join pages share between their widgets and the logic.
+#include "join/joinchecks.h"
 #include "platform/dialogservice.h"
 #include "platform/paths.h"
 
@@ -27,10 +28,12 @@ inline void showWhileNamed(QPushButton &folderButton, const QLineEdit &name)
 }
 
 // Shows the folder of the named file (with its trailing separator) in the
-// user's file manager.
+// user's file manager, or says that the desktop cannot show it.
 inline void openFolderOf(DialogService &dialogs, const QLineEdit &name)
 {
-    dialogs.openFolder(path::extractFilePath(name.text()));
+    const QString folder = path::extractFilePath(name.text());
+    if (!dialogs.openFolder(folder))
+        dialogs.plain(folderNotShownMessage(folder));
 }
 
 } // namespace corvane::ui

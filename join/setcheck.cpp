@@ -92,6 +92,28 @@ std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStr
     return std::nullopt;
 }
 
+std::optional<QString> joinedSetMismatch(const SetChecksums &checksums, const QList<Sha256Digest> &partDigests,
+                                         const Sha256Digest &whole, const QString &target)
+{
+    const QString kept = QStringLiteral(" The joined file is left as it is, for you to inspect.");
+    if (partDigests.size() == checksums.partDigests.size()) {
+        for (qsizetype i = 0; i < partDigests.size(); ++i) {
+            if (partDigests.at(i) != checksums.partDigests.at(i))
+                return QStringLiteral("The joined file \"%1\" is not the file that was split: part %2 of %3, "
+                                      "\"%4\", differs from the checksum file \"%5\".")
+                           .arg(target, QString::number(i + 1), QString::number(partDigests.size()),
+                                checksums.parts.at(i), checksums.file)
+                    + kept;
+        }
+    }
+    if (checksums.whole && *checksums.whole != whole)
+        return QStringLiteral("The joined file \"%1\" is not the file that was split: its SHA-256 checksum differs "
+                              "from the one in the checksum file \"%2\".")
+                   .arg(target, checksums.file)
+            + kept;
+    return std::nullopt;
+}
+
 QString setSummaryText(qsizetype parts, int64_t bytes, bool checksums)
 {
     QString text = parts == 1 ? QStringLiteral("1 part") : QStringLiteral("%1 parts").arg(parts);

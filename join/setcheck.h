@@ -38,6 +38,13 @@ using SizeOf = std::function<std::optional<int64_t>(const QString &)>;
 std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStringList &listedParts,
                                        const SizeOf &sizeOf);
 
+// What the digests computed while the set was joined into `target` say:
+// nothing when they match the checksum file, else the error naming the first
+// part that differs (parts are compared only when the file lists them), or
+// the whole file when only its own line differs.
+std::optional<QString> joinedSetMismatch(const SetChecksums &checksums, const QList<Sha256Digest> &partDigests,
+                                         const Sha256Digest &whole, const QString &target);
+
 // What the auto-merge page shows of the set it found: "N parts, X bytes",
 // with ", checksums present" when it has a checksum file.
 QString setSummaryText(qsizetype parts, int64_t bytes, bool checksums);

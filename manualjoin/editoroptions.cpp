@@ -1,5 +1,6 @@
 #include "manualjoin/editoroptions.h"
 
+#include "manualjoin/componentcalls.h"
 #include "manualjoin/editorkeys.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -21,8 +22,7 @@ struct LineRange {
     long end; // before the line break
     const char *bytes(const QsciScintilla &editor) const
     {
-        return reinterpret_cast<const char *>(static_cast<intptr_t>(
-            editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start)));
+        return componentBytes(editor, start, end - start);
     }
 };
 

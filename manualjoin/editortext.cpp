@@ -1,16 +1,20 @@
 #include "manualjoin/editortext.h"
 
+#include "manualjoin/editorencoding.h"
 #include "textcore/ansicodepage.h"
-#include "textcore/linebreakscanner.h"
 #include "textcore/textencoding.h"
 #include "textcore/utf8.h"
 
 #include <QtEndian>
 #include <cstring>
+#include <functional>
 
 namespace corvane {
 
 namespace {
+
+// How often a step tells how far it is and looks whether to stop.
+constexpr int64_t kReportEvery = int64_t(1) << 20;
 
 // ---- Valid UTF-8 text, indexed by the reading pass ----
 
@@ -41,105 +45,144 @@ bool breaksAreCrLf(const unsigned char *p, const IndexedText &indexed)
     return true;
 }
 
-// ---- Text in UTF-16 units: UTF-16 files, and decoded 8-bit text ----
+// ---- Text decoded character by character ----
 
-void note(BreaksSeen &seen, bool separator, bool cr, bool lf)
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+uint64_t hasByte(uint64_t word, unsigned char byte)
 {
-    seen.lineSeparator |= separator;
-    seen.cr |= cr;
-    seen.lf |= lf;
+    const uint64_t x = word ^ (kOnes * byte);
+    return (x - kOnes) & ~x & kHighBits;
 }
 
-bool isBreakUnit(char16_t u)
+// Bytes of 8-bit text from `at` that are ASCII but for CR, LF and NUL, which
+// every 8-bit decoding here takes as they are.
+int64_t plainAsciiRun(const unsigned char *p, int64_t at, int64_t end)
 {
-    return u == u'\r' || u == u'\n' || u == kLineSeparator;
+    const int64_t from = at;
+    while (end - at >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p + at, 8);
+        if ((word & kHighBits) || hasByte(word, '\r') || hasByte(word, '\n') || hasByte(word, 0))
+            break;
+        at += 8;
+    }
+    while (at < end && p[at] < 0x80 && p[at] != '\r' && p[at] != '\n' && p[at] != 0)
+        ++at;
+    return at - from;
 }
 
-// Decoded text.
-struct TextUnits {
-    const QString &text;
-    int64_t size() const { return text.size(); }
-    char16_t operator[](int64_t i) const { return text.at(i).unicode(); }
-};
+// The sources of characters: where they are in the file's bytes, the next
+// character (a lone surrogate is a character of its own), whether the next
+// one is a given ASCII character, and a run of plain ASCII bytes that can be
+// copied as they are.
 
-// The bytes of UTF-16 text after its mark, read in place; an odd last byte
-// is one U+FFFD, as decoding makes it.
-template <bool bigEndian> struct Utf16Bytes {
-    const char *data;
-    int64_t bytes;
-    int64_t size() const { return bytes / 2 + bytes % 2; }
-    char16_t operator[](int64_t i) const
+// UTF-16 text after its mark, read in place; an odd last byte is one U+FFFD,
+// as decoding makes it.
+template <bool bigEndian> struct Utf16Source {
+    const unsigned char *data;
+    int64_t size;
+    int64_t at = 0;
+
+    bool atEnd() const { return at >= size; }
+    char16_t unitAt(int64_t i) const
     {
-        if (2 * i + 1 >= bytes)
+        if (i + 1 >= size)
             return 0xFFFD;
-        return bigEndian ? qFromBigEndian<char16_t>(data + 2 * i) : qFromLittleEndian<char16_t>(data + 2 * i);
+        return bigEndian ? qFromBigEndian<char16_t>(data + i) : qFromLittleEndian<char16_t>(data + i);
+    }
+    bool nextIs(char c) const { return at < size && unitAt(at) == char16_t(c); }
+    int64_t plainRun(int64_t) const { return 0; }
+    char32_t take()
+    {
+        const char16_t u = unitAt(at);
+        at = std::min(at + 2, size);
+        if (QChar::isHighSurrogate(u) && at < size && QChar::isLowSurrogate(unitAt(at))) {
+            const char16_t low = unitAt(at);
+            at += 2;
+            return QChar::surrogateToUcs4(u, low);
+        }
+        return u;
     }
 };
 
-// Walks the units and hands `out` the UTF-8 of each run between breaks
-// (put), one CR LF per break of the reading rule (lineBreak), so the same
-// walk counts the bytes and then writes them. A lone surrogate is '?'.
-template <typename Units, typename Out> void encodeForEditor(const Units &u, Out &out, BreaksSeen &seen)
-{
-    const int64_t n = u.size();
-    int64_t i = 0;
-    while (i < n) {
-        const char16_t c = u[i];
-        if (c < 0x80) {
-            if (isBreakUnit(c)) {
-                const bool cr = c == u'\r';
-                i += 1;
-                const bool lf = (!cr || (i < n && u[i] == u'\n'));
-                if (cr && lf)
-                    ++i;
-                note(seen, false, cr, lf);
-                out.lineBreak();
-                continue;
-            }
-            out.put(char(c));
-            ++i;
-        } else if (c == kLineSeparator) {
-            ++i;
-            const bool cr = i < n && u[i] == u'\r';
-            i += cr;
-            const bool lf = i < n && u[i] == u'\n';
-            i += lf;
-            note(seen, true, cr, lf);
-            out.lineBreak();
-        } else if (c < 0x800) {
-            out.put(char(0xC0 | (c >> 6)));
-            out.put(char(0x80 | (c & 0x3F)));
-            ++i;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            const char32_t v = QChar::surrogateToUcs4(c, u[i + 1]);
-            out.put(char(0xF0 | (v >> 18)));
-            out.put(char(0x80 | ((v >> 12) & 0x3F)));
-            out.put(char(0x80 | ((v >> 6) & 0x3F)));
-            out.put(char(0x80 | (v & 0x3F)));
-            i += 2;
-        } else if (QChar::isSurrogate(c)) {
-            out.put('?');
-            ++i;
-        } else {
-            out.put(char(0xE0 | (c >> 12)));
-            out.put(char(0x80 | ((c >> 6) & 0x3F)));
-            out.put(char(0x80 | (c & 0x3F)));
-            ++i;
-        }
+// 8-bit text read in place.
+struct EightBitSource {
+    const unsigned char *data;
+    int64_t size;
+    int64_t at = 0;
+
+    bool atEnd() const { return at >= size; }
+    bool nextIs(char c) const { return at < size && data[at] == static_cast<unsigned char>(c); }
+    int64_t plainRun(int64_t end) const { return plainAsciiRun(data, at, std::min(end, size)); }
+};
+
+// Text without a mark that is not all valid UTF-8: Windows-1252.
+struct Windows1252Source : EightBitSource {
+    char32_t take() { return windows1252Unit(data[at++]); }
+};
+
+// UTF-8 after a mark that is not all valid: each byte that starts no valid
+// sequence is its Windows-1252 character.
+struct Utf8KeepingBytesSource : EightBitSource {
+    char32_t take()
+    {
+        const int n = utf8SequenceLength(data + at, size - at);
+        if (n == 0)
+            return windows1252Unit(data[at++]);
+        if (n == 1)
+            return data[at++];
+        char16_t units[2];
+        const int count = decodeUtf8Sequence(data + at, n, units);
+        at += n;
+        return count == 2 ? QChar::surrogateToUcs4(units[0], units[1]) : char32_t(units[0]);
     }
-}
+};
+
+// The component's bytes of a character: UTF-8, and the same three bytes for
+// a lone surrogate.
+int bytesOfCharacter(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 struct ByteCounter {
     int64_t size = 0;
-    void put(char) { ++size; }
-    void lineBreak() { size += 2; }
+    int64_t breaks = 0;
+    void put(char32_t c) { size += bytesOfCharacter(c); }
+    void putPlain(const unsigned char *, int64_t n) { size += n; }
+    void lineBreak()
+    {
+        size += 2;
+        ++breaks;
+    }
 };
 
 struct ByteWriter {
     char *out;
     LineStartIndex &lineStarts;
     int64_t at = 0;
-    void put(char c) { out[at++] = c; }
+    void put(char32_t c)
+    {
+        if (c < 0x80) {
+            out[at++] = char(c);
+        } else if (c < 0x800) {
+            out[at++] = char(0xC0 | (c >> 6));
+            out[at++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out[at++] = char(0xE0 | (c >> 12));
+            out[at++] = char(0x80 | ((c >> 6) & 0x3F));
+            out[at++] = char(0x80 | (c & 0x3F));
+        } else {
+            out[at++] = char(0xF0 | (c >> 18));
+            out[at++] = char(0x80 | ((c >> 12) & 0x3F));
+            out[at++] = char(0x80 | ((c >> 6) & 0x3F));
+            out[at++] = char(0x80 | (c & 0x3F));
+        }
+    }
+    void putPlain(const unsigned char *p, int64_t n)
+    {
+        std::memcpy(out + at, p, size_t(n));
+        at += n;
+    }
     void lineBreak()
     {
         out[at++] = '\r';
@@ -148,56 +191,146 @@ struct ByteWriter {
     }
 };
 
-// Counts the bytes the units make, then writes them.
-template <typename Units>
-void encodeForEditor(const Units &units, QByteArray &bytes, LineStartIndex &lineStarts, BreaksSeen &seen)
+// Tells how far a walk is (the bytes passed); false asks it to stop.
+using GoOn = std::function<bool(int64_t bytes)>;
+
+// Walks the characters and hands `out` each one, and one CR LF for each
+// break of the reading rule, so the same walk counts the bytes and then
+// writes them. False when asked to stop.
+template <typename Source, typename Out>
+bool encodeForEditor(Source in, Out &out, BreaksSeen &seen, bool &holdsNul, const GoOn &goOn)
 {
-    ByteCounter counter;
-    encodeForEditor(units, counter, seen);
-    bytes.resize(counter.size);
-    if (units.size() > 0)
-        lineStarts.append(0);
-    ByteWriter writer{bytes.data(), lineStarts};
-    encodeForEditor(units, writer, seen);
+    int64_t nextReport = 0;
+    while (!in.atEnd()) {
+        if (in.at >= nextReport) {
+            if (!goOn(in.at))
+                return false;
+            nextReport = in.at + kReportEvery;
+        }
+        if (const int64_t run = in.plainRun(nextReport); run > 0) {
+            out.putPlain(in.data + in.at, run);
+            in.at += run;
+            continue;
+        }
+        const char32_t c = in.take();
+        if (c == u'\r') {
+            const bool lf = in.nextIs('\n');
+            if (lf)
+                in.take();
+            seen.cr = true;
+            seen.lf |= lf;
+            out.lineBreak();
+        } else if (c == u'\n') {
+            seen.lf = true;
+            out.lineBreak();
+        } else if (c == kLineSeparator) {
+            seen.lineSeparator = true;
+            if (in.nextIs('\r')) {
+                in.take();
+                seen.cr = true;
+            }
+            if (in.nextIs('\n')) {
+                in.take();
+                seen.lf = true;
+            }
+            out.lineBreak();
+        } else {
+            holdsNul |= c == 0;
+            out.put(c);
+        }
+    }
+    return goOn(in.at);
+}
+
+// Runs `walk` with the source that the file's encoding calls for.
+template <typename Walk> bool withSource(SaveEncoding encoding, bool markedUtf8, const char *data, int64_t size, Walk walk)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    switch (encoding) {
+    case SaveEncoding::Utf16LE: return walk(Utf16Source<false>{p, size});
+    case SaveEncoding::Utf16BE: return walk(Utf16Source<true>{p, size});
+    default: break;
+    }
+    if (markedUtf8)
+        return walk(Utf8KeepingBytesSource{{p, size}});
+    return walk(Windows1252Source{{p, size}});
 }
 
 } // namespace
 
-EditorText EditorText::fromFileBytes(const QByteArray &fileBytes)
+EditorTextReader::EditorTextReader(QByteArray fileBytes) : file_(std::move(fileBytes))
 {
-    EditorText result;
-    const EncodingMark mark = detectEncoding(fileBytes.constData(), fileBytes.size());
-    result.encoding_ = mark.encoding;
-    const char *body = fileBytes.constData() + mark.markLength;
-    const int64_t size = fileBytes.size() - mark.markLength;
-    BreaksSeen seen;
+    mark_ = detectEncoding(file_.constData(), file_.size());
+}
 
-    const bool eightBit = mark.encoding == SaveEncoding::Utf8 || mark.encoding == SaveEncoding::Ansi;
-    const IndexedText indexed = eightBit ? indexBytes(fileBytes.constData(), fileBytes.size()) : IndexedText{};
-    if (indexed.validUtf8) {
-        // Valid UTF-8 is already the component's form but for its breaks:
-        // where all of them are CR LF, the file's own bytes are the text.
-        const auto *file = reinterpret_cast<const unsigned char *>(fileBytes.constData());
-        const int64_t lines = indexed.index.size();
-        seen = indexed.seen;
-        if (breaksAreCrLf(file, indexed)) {
-            result.bytes_ = mark.markLength == 0 ? fileBytes : QByteArray(body, size);
-            for (int64_t line = 0; line < lines; ++line)
-                result.lineStarts_.append(indexed.index.at(line) - mark.markLength);
+EditorTextReader::Measure EditorTextReader::measure(const ReadingSteps &steps)
+{
+    const char *body = file_.constData() + mark_.markLength;
+    const int64_t size = file_.size() - mark_.markLength;
+    const bool eightBit = mark_.encoding == SaveEncoding::Utf8 || mark_.encoding == SaveEncoding::Ansi;
+    // Text that is not valid UTF-8 is walked twice, the reading pass first.
+    if (eightBit) {
+        indexed_ = indexBytes(file_.constData(), file_.size());
+        steps.reached(1, indexed_.validUtf8 ? 1 : 2);
+    }
+    measure_ = {};
+    seen_ = {};
+    if (indexed_.validUtf8) {
+        // Valid UTF-8 is already the component's form but for its breaks.
+        const auto *file = reinterpret_cast<const unsigned char *>(file_.constData());
+        const int64_t lines = indexed_.index.size();
+        seen_ = indexed_.seen;
+        crLfOnly_ = breaksAreCrLf(file, indexed_);
+        measure_.lines = lines;
+        measure_.holdsNul = std::memchr(body, 0, size_t(size)) != nullptr;
+        if (crLfOnly_) {
+            measure_.bytes = size;
         } else {
-            // Each line's text, then CR LF before the next one.
-            auto textOf = [&](int64_t line) {
-                const int64_t start = indexed.index.at(line);
-                if (line + 1 == lines)
-                    return std::pair{start, int64_t(fileBytes.size())};
-                return std::pair{start, textEnd(file, start, indexed.index.at(line + 1))};
-            };
-            int64_t total = 2 * (lines - 1);
+            int64_t total = 2 * std::max<int64_t>(lines - 1, 0);
             for (int64_t line = 0; line < lines; ++line) {
-                const auto [start, end] = textOf(line);
+                const int64_t start = indexed_.index.at(line);
+                const int64_t end =
+                    line + 1 == lines ? file_.size() : textEnd(file, start, indexed_.index.at(line + 1));
                 total += end - start;
             }
-            result.bytes_.resize(total);
+            measure_.bytes = total;
+        }
+        return measure_;
+    }
+    indexed_ = {}; // its lines are of no use here
+    ByteCounter counter;
+    const GoOn goOn = [&](int64_t at) {
+        steps.reached(eightBit ? size + at : at, eightBit ? 2 * size : size);
+        return !steps.stopped();
+    };
+    const bool whole = withSource(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, body, size, [&](auto source) {
+        return encodeForEditor(source, counter, seen_, measure_.holdsNul, goOn);
+    });
+    if (whole) {
+        measure_.bytes = counter.size;
+        measure_.lines = size > 0 ? counter.breaks + 1 : 0;
+    }
+    return measure_;
+}
+
+EditorText EditorTextReader::make(const ReadingSteps &steps)
+{
+    EditorText result;
+    result.encoding_ = mark_.encoding;
+    result.lineBreak_ = seen_.kind();
+    const int64_t size = file_.size() - mark_.markLength;
+    if (indexed_.validUtf8) {
+        const int64_t lines = indexed_.index.size();
+        const int mark = mark_.markLength;
+        if (crLfOnly_) {
+            // The file's own bytes are the text: the mark goes in place.
+            for (int64_t line = 0; line < lines; ++line)
+                result.lineStarts_.append(indexed_.index.at(line) - mark);
+            result.bytes_ = std::move(file_);
+            result.bytes_.remove(0, mark);
+        } else {
+            const auto *file = reinterpret_cast<const unsigned char *>(file_.constData());
+            result.bytes_.resize(measure_.bytes);
             char *out = result.bytes_.data();
             int64_t at = 0;
             for (int64_t line = 0; line < lines; ++line) {
@@ -206,24 +339,37 @@ EditorText EditorText::fromFileBytes(const QByteArray &fileBytes)
                     out[at++] = '\n';
                 }
                 result.lineStarts_.append(at);
-                const auto [start, end] = textOf(line);
+                const int64_t start = indexed_.index.at(line);
+                const int64_t end = line + 1 == lines ? file_.size() : textEnd(file, start, indexed_.index.at(line + 1));
                 std::memcpy(out + at, file + start, size_t(end - start));
                 at += end - start;
             }
+            file_ = QByteArray();
         }
-    } else if (mark.encoding == SaveEncoding::Utf16LE) {
-        encodeForEditor(Utf16Bytes<false>{body, size}, result.bytes_, result.lineStarts_, seen);
-    } else if (mark.encoding == SaveEncoding::Utf16BE) {
-        encodeForEditor(Utf16Bytes<true>{body, size}, result.bytes_, result.lineStarts_, seen);
-    } else {
-        // Not all valid UTF-8: after a UTF-8 mark each invalid byte is one
-        // U+FFFD; without a mark the file is in Windows-1252.
-        const QString text = mark.encoding == SaveEncoding::Utf8 ? decodeUtf8Lenient(body, size)
-                                                                  : decodeWindows1252(body, size);
-        encodeForEditor(TextUnits{text}, result.bytes_, result.lineStarts_, seen);
+        steps.reached(1, 1);
+        return result;
     }
-    result.lineBreak_ = seen.kind();
+    result.bytes_.resize(measure_.bytes);
+    if (size > 0)
+        result.lineStarts_.append(0);
+    ByteWriter writer{result.bytes_.data(), result.lineStarts_};
+    BreaksSeen seen;
+    bool holdsNul = false;
+    const GoOn goOn = [&](int64_t at) {
+        steps.reached(at, size);
+        return !steps.stopped();
+    };
+    withSource(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, file_.constData() + mark_.markLength, size,
+               [&](auto source) { return encodeForEditor(source, writer, seen, holdsNul, goOn); });
+    file_ = QByteArray();
     return result;
+}
+
+EditorText EditorText::fromFileBytes(QByteArray fileBytes)
+{
+    EditorTextReader reader(std::move(fileBytes));
+    reader.measure();
+    return reader.make();
 }
 
 void EditorText::loadFromFile(const QString &path)
@@ -243,7 +389,7 @@ QString EditorText::line(int64_t number) const
         return {};
     const int64_t start = lineStarts_.at(number - 1);
     const int64_t end = number < count() ? lineStarts_.at(number) - 2 : bytes_.size();
-    return decodeUtf8Lenient(bytes_.constData() + start, end - start);
+    return decodeEditorBytes(bytes_.constData() + start, end - start);
 }
 
 QStringList EditorText::lines() const

@@ -1,23 +1,21 @@
 #include "manualjoin/editorview.h"
 
+#include "platform/filestream.h"
+#include "widgets/widgetfactory.h"
+#include "manualjoin/componentcalls.h"
 #include "manualjoin/editoraccessibility.h"
 #include "manualjoin/editorcolours.h"
-#include "manualjoin/editorencoding.h"
+#include "manualjoin/editorcomponent.h"
 #include "manualjoin/editoroptions.h"
-#include "platform/filestream.h"
+#include "manualjoin/editorencoding.h"
+#include "manualjoin/feedslices.h"
+#include "manualjoin/lonesurrogates.h"
 #include "textcore/utf8.h"
-#include "widgets/widgetfactory.h"
 
-#include <Qsci/qsciscintilla.h>
-
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 
 namespace corvane {
 
@@ -62,94 +60,13 @@ void makeRoomFor(QsciScintilla *editor, int64_t bytes)
 
 } // namespace
 
-// ---- Bytes of the component ----
-
-namespace {
-const char *rangePointer(const QsciScintilla *editor, long start, long length)
-{
-    return reinterpret_cast<const char *>(
-        static_cast<intptr_t>(editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, start, length)));
-}
-
-QString textOfRange(const QsciScintilla *editor, long start, long end)
-{
-    if (end <= start)
-        return {};
-    return decodeUtf8Lenient(rangePointer(editor, start, end - start), end - start);
-}
-
-struct LineBytes {
-    long start;
-    long end; // before the line break
-};
-LineBytes lineBytes(const QsciScintilla *editor, int64_t line)
-{
-    const unsigned long index = static_cast<unsigned long>(line - 1);
-    return {editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, index),
-            editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, index)};
-}
-} // namespace
-
-// The component with drag-and-drop editing switched off: no text is dragged
-// out of a selection and nothing is dropped in. Input methods see the caret's
-// line around it.
-class EditorView::Component : public QsciScintilla {
-public:
-    using QsciScintilla::QsciScintilla;
-
-    // The component offers input methods the whole paragraph around the
-    // caret, which in a text without blank lines is all of it: every caret
-    // move in a big text then copied the text. The caret's line is the
-    // context here, and positions count UTF-16 units from its start.
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
-    {
-        if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition && query != Qt::ImAnchorPosition
-            && query != Qt::ImCurrentSelection)
-            return QsciScintilla::inputMethodQuery(query);
-        const long caret = SendScintilla(SCI_GETCURRENTPOS);
-        const LineBytes line = lineBytes(this, SendScintilla(SCI_LINEFROMPOSITION, caret) + 1);
-        const auto withinLine = [&line](long byte) { return std::clamp(byte, line.start, line.end); };
-        switch (query) {
-        case Qt::ImSurroundingText:
-            return textOfRange(this, line.start, line.end);
-        case Qt::ImCurrentSelection:
-            return textOfRange(this, withinLine(SendScintilla(SCI_GETSELECTIONSTART)),
-                               withinLine(SendScintilla(SCI_GETSELECTIONEND)));
-        default: {
-            const long at = withinLine(query == Qt::ImCursorPosition ? caret : SendScintilla(SCI_GETANCHOR));
-            return int(utf16UnitsOfUtf8(rangePointer(this, line.start, at - line.start), at - line.start));
-        }
-        }
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (handleOptionKey(*this, *event))
-            event->accept();
-        else
-            QsciScintilla::keyPressEvent(event);
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        // A press inside the selection would start dragging it; with the
-        // selection gone first, the press is an ordinary click.
-        if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)
-            && SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND))
-            SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS));
-        QsciScintilla::mousePressEvent(event);
-    }
-    void dragEnterEvent(QDragEnterEvent *event) override { event->ignore(); }
-    void dragMoveEvent(QDragMoveEvent *event) override { event->ignore(); }
-    void dropEvent(QDropEvent *event) override { event->ignore(); }
-};
-
-EditorView::EditorView(QWidget *parent) : QWidget(parent), editor_(new Component(this))
+EditorView::EditorView(QWidget *parent) : QWidget(parent), editor_(new EditorComponent(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
     setFocusProxy(editor_);
+    useOwnDocument();
     applyFixedLook();
     usePlainAccessibilityWhileUnused(editor_);
     applyScrollBarOptions(*editor_);
@@ -176,6 +93,20 @@ EditorView::~EditorView() = default;
 
 QsciScintilla *EditorView::component() const { return editor_; }
 
+void EditorView::useOwnDocument()
+{
+    // The view draws all its text in one style, so the text needs no style
+    // byte per character beside it (that would take as much memory as the
+    // text); and its positions are kept in 64 bits, so that the lines of a
+    // text past 2 GiB stay right. The component's settings of the text
+    // (UTF-8, line breaks, tabs) belong to the document and are made after.
+    const intptr_t document =
+        callComponent(*editor_, Sci::SCI_CREATEDOCUMENT, 0,
+                      Sci::SC_DOCUMENTOPTION_STYLES_NONE | Sci::SC_DOCUMENTOPTION_TEXT_LARGE);
+    callComponent(*editor_, Sci::SCI_SETDOCPOINTER, 0, document);
+    callComponent(*editor_, Sci::SCI_RELEASEDOCUMENT, 0, document);
+}
+
 void EditorView::applyFixedLook()
 {
     editor_->setUtf8(true);
@@ -200,6 +131,11 @@ void EditorView::applyFixedLook()
     // The caret never stands right of a line's end, and the view follows it
     // with the least scrolling that shows it.
     editor_->SendScintilla(Sci::SCI_SETVIRTUALSPACEOPTIONS, Sci::SCVS_NONE);
+    // In a block (Alt+Shift with the arrow keys, or Alt with the mouse) each
+    // line has a selection of its own, and typing, Backspace, Delete and
+    // pasting act on every one, as adding a file at the cursor does.
+    editor_->SendScintilla(Sci::SCI_SETADDITIONALSELECTIONTYPING, 1UL);
+    editor_->SendScintilla(Sci::SCI_SETMULTIPASTE, static_cast<unsigned long>(Sci::SC_MULTIPASTE_EACH));
     editor_->SendScintilla(Sci::SCI_SETXCARETPOLICY, Sci::CARET_EVEN, 0L);
     editor_->SendScintilla(Sci::SCI_SETYCARETPOLICY, Sci::CARET_EVEN, 0L);
 
@@ -216,23 +152,23 @@ void EditorView::updateGutterWidth()
 
 int64_t EditorView::byteOf(TextPosition position) const
 {
-    const LineBytes line = lineBytes(editor_, position.line);
+    const LineBytes line = lineBytes(*editor_, position.line);
     const long length = line.end - line.start;
-    return line.start + utf8OffsetOfUtf16Units(rangePointer(editor_, line.start, length), length, position.column - 1);
+    return line.start + editorOffsetOfUnits(rangePointer(*editor_, line.start, length), length, position.column - 1);
 }
 
 TextPosition EditorView::positionOfByte(int64_t byte) const
 {
     const long lineIndex = editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(byte));
-    const LineBytes line = lineBytes(editor_, lineIndex + 1);
+    const LineBytes line = lineBytes(*editor_, lineIndex + 1);
     const long length = std::clamp<long>(static_cast<long>(byte) - line.start, 0, line.end - line.start);
-    return {utf16UnitsOfUtf8(rangePointer(editor_, line.start, length), length) + 1, lineIndex + 1};
+    return {editorUnitsOf(rangePointer(*editor_, line.start, length), length) + 1, lineIndex + 1};
 }
 
 int64_t EditorView::lineLength(int64_t line) const
 {
-    const LineBytes bytes = lineBytes(editor_, line);
-    return utf16UnitsOfUtf8(rangePointer(editor_, bytes.start, bytes.end - bytes.start), bytes.end - bytes.start);
+    const LineBytes bytes = lineBytes(*editor_, line);
+    return editorUnitsOf(rangePointer(*editor_, bytes.start, bytes.end - bytes.start), bytes.end - bytes.start);
 }
 
 TextPosition EditorView::withinText(TextPosition position) const
@@ -251,8 +187,8 @@ QString EditorView::line(int64_t number) const
 {
     if (number < 1 || number > lineCount())
         return {};
-    const LineBytes bytes = lineBytes(editor_, number);
-    return textOfRange(editor_, bytes.start, bytes.end);
+    const LineBytes bytes = lineBytes(*editor_, number);
+    return textOfRange(*editor_, bytes.start, bytes.end);
 }
 
 QStringList EditorView::lines() const
@@ -268,17 +204,44 @@ QStringList EditorView::lines() const
 void EditorView::addStrings(const QStringList &lines)
 {
     if (!lines.isEmpty())
-        appendBytes(editorBytesOf(lines.join(QStringLiteral("\r\n"))));
+        appendBytes(editorBytesOf(lines.join(QStringLiteral("\r\n"))), {});
 }
 
-void EditorView::addStrings(const EditorText &text)
+void EditorView::addStrings(const EditorText &text, const Feeding &feeding)
 {
     if (text.count() > 0)
-        appendBytes(text.bytes());
+        appendBytes(text.bytes(), feeding);
 }
 
-void EditorView::appendBytes(const QByteArray &bytes)
+bool EditorView::feedBytes(const QByteArray &bytes, bool atEnd, const Feeding &feeding, int64_t &fed, int64_t total)
 {
+    const auto put = [this, atEnd](const char *data, int64_t size) {
+        editor_->SendScintilla(atEnd ? Sci::SCI_APPENDTEXT : Sci::SCI_ADDTEXT, static_cast<uintptr_t>(size), data);
+    };
+    if (!feeding.between) {
+        put(bytes.constData(), bytes.size());
+        fed += bytes.size();
+        return true;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    int64_t at = 0;
+    int64_t slice = int64_t(1) << 20;
+    while (at < bytes.size()) {
+        const int64_t end = sliceEnd(p, bytes.size(), at, slice);
+        const auto start = std::chrono::steady_clock::now();
+        put(bytes.constData() + at, end - at);
+        fed += end - at;
+        slice = nextSlice(end - at, std::chrono::steady_clock::now() - start, feeding.sliceTime);
+        at = end;
+        if (fed < total && !feeding.between(fed))
+            return false;
+    }
+    return true;
+}
+
+void EditorView::appendBytes(const QByteArray &bytes, const Feeding &feeding)
+{
+    watchLoneSurrogatesIn(bytes);
     {
         QuietChanges quiet(editor_);
         // Only the end of the text grows, so the recorded edits before it stay
@@ -288,7 +251,8 @@ void EditorView::appendBytes(const QByteArray &bytes)
         // The first new line starts a line of its own.
         if (!noLines_)
             editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(2), "\r\n");
-        editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+        int64_t fed = 0;
+        feedBytes(bytes, true, feeding, fed, bytes.size());
         editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
     }
     afterProgramEdit();
@@ -306,13 +270,19 @@ void EditorView::clearAll()
     editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     editor_->SendScintilla(Sci::SCI_SETSAVEPOINT);
     noLines_ = true;
+    editor_->mayHoldLoneSurrogates(false);
 }
 
 QString EditorView::text() const
 {
     if (noLines_)
         return {};
-    return withCrLfBreaks(textOfRange(editor_, 0, editor_->SendScintilla(Sci::SCI_GETLENGTH)));
+    return withCrLfBreaks(textOfRange(*editor_, 0, editor_->SendScintilla(Sci::SCI_GETLENGTH)));
+}
+
+int64_t EditorView::byteSize() const
+{
+    return editor_->SendScintilla(Sci::SCI_GETLENGTH);
 }
 
 void EditorView::saveToFile(const QString &path) const
@@ -324,8 +294,7 @@ void EditorView::saveToFile(const QString &path) const
     file.write(mark.constData(), mark.size());
     if (!noLines_) {
         const long length = editor_->SendScintilla(Sci::SCI_GETLENGTH);
-        const char *bytes = reinterpret_cast<const char *>(
-            static_cast<intptr_t>(editor_->SendScintilla(Sci::SCI_GETCHARACTERPOINTER)));
+        const char *bytes = reinterpret_cast<const char *>(callComponent(*editor_, Sci::SCI_GETCHARACTERPOINTER));
         forEachUtf16LePiece(bytes, length, [&file](const char *piece, int64_t size) { file.write(piece, size); });
     }
     file.close();
@@ -399,49 +368,80 @@ TextPosition EditorView::blockEnd() const
 
 QString EditorView::selText() const
 {
-    return withCrLfBreaks(textOfRange(editor_, editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART),
+    return withCrLfBreaks(textOfRange(*editor_, editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART),
                                       editor_->SendScintilla(Sci::SCI_GETSELECTIONEND)));
 }
 
 void EditorView::setSelText(const QString &text)
 {
-    replaceSelection(editorBytesOf(text));
+    replaceSelection(editorBytesOf(text), {});
 }
 
-void EditorView::setSelText(const EditorText &text)
+void EditorView::setSelText(const EditorText &text, const Feeding &feeding)
 {
-    replaceSelection(text.bytes());
+    replaceSelection(text.bytes(), feeding);
 }
 
-void EditorView::replaceSelection(const QByteArray &bytes)
+std::vector<std::pair<TextPosition, TextPosition>> EditorView::selections() const
 {
-    const long start = editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART);
-    const long end = editor_->SendScintilla(Sci::SCI_GETSELECTIONEND);
-    const bool replacing = start != end;
-    // A removal with an insertion is one step, and so is a step that changes
-    // nothing. An insertion alone stays ungrouped, so the component joins it
-    // to typing that ended at the caret.
-    const bool grouped = replacing || bytes.isEmpty();
+    std::vector<std::pair<TextPosition, TextPosition>> result;
+    for (const ByteRange &range : selectionRanges(*editor_))
+        result.emplace_back(positionOfByte(range.start), positionOfByte(range.end));
+    return result;
+}
+
+void EditorView::watchLoneSurrogatesIn(const QByteArray &bytes)
+{
+    if (holdsLoneSurrogate(bytes.constData(), bytes.size()))
+        editor_->mayHoldLoneSurrogates(true);
+}
+
+void EditorView::replaceSelection(const QByteArray &bytes, const Feeding &feeding)
+{
+    watchLoneSurrogatesIn(bytes);
+    const std::vector<ByteRange> ranges = selectionRanges(*editor_);
+    const long mainStart = editor_->SendScintilla(
+        Sci::SCI_GETSELECTIONNSTART, static_cast<unsigned long>(editor_->SendScintilla(Sci::SCI_GETMAINSELECTION)));
+    const bool several = ranges.size() > 1;
+    const bool replacing = std::any_of(ranges.begin(), ranges.end(), [](const ByteRange &r) { return r.end > r.start; });
+    // A removal with an insertion is one step, and so are insertions at
+    // several places and a step that changes nothing. An insertion alone
+    // stays ungrouped, so the component joins it to typing that ended at the
+    // caret.
+    const bool grouped = several || replacing || bytes.isEmpty();
+    // Where the caret goes: after the text that replaces the main selection,
+    // moved by what the selections before it gain or lose.
+    long caret = mainStart + long(bytes.size());
+    for (const ByteRange &range : ranges)
+        if (range.start < mainStart)
+            caret += long(bytes.size()) - (range.end - range.start);
     {
         QuietChanges quiet(editor_);
         if (grouped)
             editor_->SendScintilla(Sci::SCI_BEGINUNDOACTION);
-        if (replacing)
-            editor_->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
-        editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start));
-        // With a length the text may hold U+0000.
-        if (!bytes.isEmpty()) {
-            makeRoomFor(editor_, bytes.size());
-            editor_->SendScintilla(Sci::SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-        } else if (!replacing) {
-            editor_->SendScintilla(Sci::SCI_ADDUNDOACTION, kUnchangedStep, 0L);
+        if (!bytes.isEmpty())
+            makeRoomFor(editor_, int64_t(ranges.size()) * bytes.size());
+        // From the last selection to the first, so that the places of those
+        // before stay as they are.
+        const int64_t total = int64_t(ranges.size()) * bytes.size();
+        int64_t fed = 0;
+        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+            if (range->end > range->start)
+                editor_->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(range->start),
+                                       range->end - range->start);
+            editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(range->start));
+            // With a length the text may hold U+0000.
+            if (!bytes.isEmpty() && !feedBytes(bytes, false, feeding, fed, total))
+                break;
         }
+        if (bytes.isEmpty() && !replacing)
+            editor_->SendScintilla(Sci::SCI_ADDUNDOACTION, kUnchangedStep, 0L);
         if (grouped)
             editor_->SendScintilla(Sci::SCI_ENDUNDOACTION);
     }
     if (replacing || !bytes.isEmpty())
         afterProgramEdit();
-    editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start + bytes.size()));
+    editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
     editor_->SendScintilla(Sci::SCI_SCROLLCARET);
     editor_->SendScintilla(Sci::SCI_CHOOSECARETX);
 }
@@ -453,7 +453,7 @@ void EditorView::rewriteWholeText()
     // without a copy of the text. Nor is the text selected on the way: on X11
     // a selection is offered to other programs, which copies all of it.
     editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, editor_->SendScintilla(Sci::SCI_GETLENGTH));
-    replaceSelection(QByteArray());
+    replaceSelection(QByteArray(), {});
 }
 
 // ---- Display ----

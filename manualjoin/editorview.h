@@ -18,11 +18,26 @@
 #include "textcore/textfile.h"
 
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class QsciScintilla;
 
 namespace corvane {
+
+class EditorComponent;
+
+// How a big text goes into the view: in slices of about `sliceTime` each,
+// with `between` run after each slice but the last (with the bytes put in so
+// far) so that the window can answer meanwhile; it returns false to stop
+// feeding, which leaves the text part way in (the window is closing). Without
+// `between` the text goes in at once.
+struct Feeding {
+    std::function<bool(int64_t done)> between;
+    std::chrono::milliseconds sliceTime{15};
+};
 
 class EditorView : public QWidget {
     Q_OBJECT
@@ -39,12 +54,14 @@ public:
     // Appends the lines after the last line, each a line of its own. Not
     // recorded in the undo history; caret, selection and scrolling stay.
     void addStrings(const QStringList &lines);
-    // The same with the lines of a text read for the view, taken in one piece.
-    void addStrings(const EditorText &text);
+    // The same with the lines of a text read for the view.
+    void addStrings(const EditorText &text, const Feeding &feeding = {});
     // Removes all lines and the undo and redo history.
     void clearAll();
     // The lines joined by CR LF, nothing after the last line.
     QString text() const;
+    // The bytes the component holds for the text.
+    int64_t byteSize() const;
     // Writes the lines by the saving rule (textcore/textfile.h) with the view's
     // settings. Raises "Cannot create file ...".
     void saveToFile(const QString &path) const;
@@ -76,10 +93,15 @@ public:
     // CR LF, lone CR or lone LF starting a new line; the caret after it,
     // nothing selected. One undoable step, also when nothing changes. An
     // insertion where nothing was selected joins a run of typing that ended
-    // at the caret, as typing one more character would.
+    // at the caret, as typing one more character would. With several
+    // selections (a block, or several carets) each one is replaced, as typing
+    // replaces each, and the caret stands after the text that replaced the
+    // main one.
     void setSelText(const QString &text);
-    // The same with a text read for the view, taken in one piece.
-    void setSelText(const EditorText &text);
+    // The same with a text read for the view.
+    void setSelText(const EditorText &text, const Feeding &feeding = {});
+    // The selections, one per line of a block: (begin, end) in text order.
+    std::vector<std::pair<TextPosition, TextPosition>> selections() const;
     // What selecting everything and writing the selected text back over
     // itself does: the text stays as it is, one more undoable step is
     // recorded (its undo changes nothing), and afterwards the caret stands
@@ -105,10 +127,13 @@ public:
     QsciScintilla *component() const;
 
 private:
-    class Component;
-
-    void appendBytes(const QByteArray &bytes);
-    void replaceSelection(const QByteArray &bytes);
+    void appendBytes(const QByteArray &bytes, const Feeding &feeding);
+    void replaceSelection(const QByteArray &bytes, const Feeding &feeding);
+    // Text with lone surrogates makes the component keep them whole.
+    void watchLoneSurrogatesIn(const QByteArray &bytes);
+    // Puts the bytes in at the caret (or at the end of the text), slice by
+    // slice; false when the feeding was stopped.
+    bool feedBytes(const QByteArray &bytes, bool atEnd, const Feeding &feeding, int64_t &fed, int64_t total);
     void afterProgramEdit();
     int64_t byteOf(TextPosition position) const;
     TextPosition positionOfByte(int64_t byte) const;
@@ -116,10 +141,11 @@ private:
     TextPosition withinText(TextPosition position) const;
     void placeCaret(TextPosition position);
     bool caretInWindow() const;
+    void useOwnDocument();
     void applyFixedLook();
     void updateGutterWidth();
 
-    Component *editor_;
+    EditorComponent *editor_;
     // Scintilla always holds one line; this marks the view that holds none.
     bool noLines_ = true;
     bool wordWrap_ = false;

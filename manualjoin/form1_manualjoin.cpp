@@ -2,9 +2,13 @@
 // inserted at the caret or appended after the last line, then saved.
 #include "app/Unit1.h"
 
-#include "manualjoin/editortext.h"
-#include "manualjoin/editorview.h"
 #include "widgets/widgetfactory.h"
+#include "manualjoin/addchecks.h"
+#include "manualjoin/addingfile.h"
+#include "manualjoin/editorview.h"
+#include "manualjoin/editortext.h"
+#include "manualjoin/textload.h"
+#include "platform/memory.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -14,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,29 +114,96 @@ void TForm1::createManualJoinViews()
     auto *loader = new LoaderHolder(Panel7);
     loader->setObjectName(QStringLiteral("SynEdit4"));
     SynEdit4 = &loader->document;
+    availableMemory = corvane::availableMemory;
 }
 
 // Add File at Cursor.
 void TForm1::BitBtn28Click()
 {
-    // The loader is emptied even when the dialog is then cancelled.
-    SynEdit4->clear();
-    if (!dialogs().execute(OpenDialog5))
-        return;
-    SynEdit4->loadFromFile(OpenDialog5.fileName);
-    // The loader's whole text, in one piece.
-    SynEdit3->setSelText(*SynEdit4);
-    finishAdd(*SynEdit3);
+    addFileToDocument(true);
 }
 
 // Add File to the end.
 void TForm1::BitBtn30Click()
 {
+    addFileToDocument(false);
+}
+
+void TForm1::addFileToDocument(bool atCursor)
+{
+    // The loader is emptied even when the dialog is then cancelled.
     SynEdit4->clear();
     if (!dialogs().execute(OpenDialog5))
         return;
-    SynEdit4->loadFromFile(OpenDialog5.fileName);
-    SynEdit3->addStrings(*SynEdit4);
+    const QString path = OpenDialog5.fileName;
+    corvane::EditorTextLoad load(path);
+
+    // A file that cannot fit whatever its text is refused before it is read.
+    corvane::AddSize size;
+    size.fileBytes = load.fileSize();
+    size.insertions = atCursor ? int64_t(SynEdit3->selections().size()) : 1;
+    size.undoable = atCursor;
+    size.documentBytes = SynEdit3->byteSize();
+    const std::optional<int64_t> available = availableMemory ? availableMemory() : std::nullopt;
+    const auto refuseForMemory = [&](int64_t needed) {
+        dialogs().message(corvane::MessageForm::Error,
+                          corvane::tooLargeForMemoryText(path, size.fileBytes, needed, available.value_or(0)));
+    };
+    if (const int64_t least = corvane::leastMemoryToAdd(size.fileBytes, size.documentBytes);
+        !corvane::fitsInMemory(least, available)) {
+        refuseForMemory(least);
+        return;
+    }
+
+    // A close request meanwhile stops the add; the window closes after it.
+    const auto closeAfterwards = qScopeGuard([this] { closeIfRequestedDuringRun(); });
+    const RunInProgress running(*this);
+    const auto closing = [this] { return closeRequestedDuringRun(); };
+    corvane::AddingFile adding(*this, *SynEdit3, *Panel7->findChild<QLabel *>(QStringLiteral("Panel7Caption")),
+                               [this] { processEventsDuringRun(); });
+
+    // Read and measured off the window's thread, then looked at.
+    load.startMeasuring();
+    if (!adding.waitFor(load, 0, 400, closing))
+        return;
+    const corvane::EditorTextReader::Measure measure = load.measure();
+    size.textBytes = measure.bytes;
+    size.lines = measure.lines;
+    if (measure.holdsNul) {
+        adding.end();
+        if (!dialogs().warnDefaultNo(corvane::looksBinaryText(path)))
+            return;
+    }
+    if (size.documentBytes + size.insertions * (size.textBytes + 2) > corvane::editorCapacity()) {
+        adding.end();
+        dialogs().message(corvane::MessageForm::Error, corvane::tooLargeForEditorText(path, size.fileBytes));
+        return;
+    }
+    if (const int64_t needed = corvane::memoryNeededToAdd(size); !corvane::fitsInMemory(needed, available)) {
+        adding.end();
+        refuseForMemory(needed);
+        return;
+    }
+
+    // Made off the window's thread; then the document is fed on it, a slice
+    // at a time.
+    load.startMaking();
+    if (!adding.waitFor(load, 400, 200, closing))
+        return;
+    *SynEdit4 = load.takeText();
+    const int64_t total = std::max<int64_t>(size.insertions * SynEdit4->bytes().size(), 1);
+    corvane::Feeding feeding;
+    feeding.between = [&](int64_t done) {
+        adding.between(600 + int(done * 400 / total));
+        return !closing();
+    };
+    if (atCursor)
+        SynEdit3->setSelText(*SynEdit4, feeding);
+    else
+        SynEdit3->addStrings(*SynEdit4, feeding);
+    if (closing())
+        return;
+    adding.end();
     finishAdd(*SynEdit3);
 }
 

@@ -34,6 +34,12 @@ const QString kSelectFirst = QStringLiteral(
 const QString kPieceOverSource =
     QStringLiteral("A piece cannot be saved over the source file. Please, choose another name for the piece.");
 
+// Copying decodes the whole selection on the window's thread; pieces of any
+// size are written by Cut and Save instead.
+const QString kCopyTooLarge = QStringLiteral(
+    "The selection is too large to copy: Ctrl+C copies at most %1 MB of text at once. "
+    "Select less text, or use \"Cut and Save\" to write the selection to a file.");
+
 const QString kExitQuestion = QStringLiteral(
     "It seems the last piece of the file is not yet saved. You may want to save it before exit. \r\n"
     "To do this, just click \"No\" button, then use \"Select All\" and \"Cut and Save\". \r\n"
@@ -216,6 +222,11 @@ void TForm1::selclick(QObject *)
 
 void TForm1::SynEdit1KeyUp() { selclick(SynEdit1); }
 
+void TForm1::SynEdit1CopyRefused()
+{
+    dialogs().plain(kCopyTooLarge.arg(corvane::LargeTextView::kCopyLimit >> 20));
+}
+
 void TForm1::Scrolldown1001Click(QObject *Sender)
 {
     const int64_t lines = Sender->property("Tag").toInt();
@@ -287,9 +298,16 @@ void TForm1::BitBtn2Click()
         dialogs().plain(kSelectFirst);
         return;
     }
-    // A selection that does not begin at the start of the text (a word
-    // selected with a double-click, a drag released outside the view) is
-    // taken from the start of the text to its end: pieces always follow on.
+    // A selection that does not begin at the start of the text (a drag
+    // released outside the view) is taken from the start of the text to its
+    // end, pieces always following on; it is shown so before the dialog, and
+    // put back when no piece is written.
+    const corvane::LargeTextView::Selection before = SynEdit1->selection();
+    const QString labelBefore = Label1->text();
+    auto keepSelection = [&] {
+        SynEdit1->restoreSelection(before);
+        Label1->setText(labelBefore);
+    };
     if (SynEdit1->selectionBegin() != TextPosition{}) {
         SynEdit1->setSelStart(SynEdit1->selectionEnd());
         SynEdit1->setSelEnd(TextPosition{});
@@ -297,11 +315,14 @@ void TForm1::BitBtn2Click()
     }
     SaveDialog1.fileName =
         OpenDialog1.fileName + QStringLiteral("_part_") + QString::number(PartCounter) + SourceExt;
-    if (!dialogs().execute(SaveDialog1))
+    if (!dialogs().execute(SaveDialog1)) {
+        keepSelection();
         return;
+    }
     // Creating the piece would empty the source before it is read.
     if (SaveDialog1.fileName == OpenDialog1.fileName
         || corvane::sameExistingFile(SaveDialog1.fileName, OpenDialog1.fileName)) {
+        keepSelection();
         dialogs().plain(kPieceOverSource);
         return;
     }

@@ -18,7 +18,11 @@ void TForm1::createTextViews()
     SynEdit1->setVisible(true);
     SynEdit1->setWordWrap(false);
     on(SynEdit1, &corvane::LargeTextView::clicked, [](TForm1 *form) { form->selclick(form->SynEdit1); });
+    // A double-clicked word marks where the piece ends: it is selected from
+    // the start of the text through the word, as the piece will be.
+    on(SynEdit1, &corvane::LargeTextView::doubleClicked, [](TForm1 *form) { form->selclick(form->SynEdit1); });
     on(SynEdit1, &corvane::LargeTextView::keyReleased, &TForm1::SynEdit1KeyUp);
+    on(SynEdit1, &corvane::LargeTextView::copyRefused, &TForm1::SynEdit1CopyRefused);
     NoSourceLoaded = true;
 
     // SynEdit3 (the document) and SynEdit4 (the loader) of the manual join

@@ -1,5 +1,6 @@
 #include "manualsplit/largetext.h"
 
+#include "manualsplit/charactercells.h"
 #include "platform/filestream.h"
 #include "textcore/linebreakscanner.h"
 
@@ -229,7 +230,16 @@ UnitSpot LargeText::spotOf(const Span &span, int64_t units) const
     const int64_t length = span.end - span.begin;
     units = std::max<int64_t>(units, 0);
     if (utf16()) {
-        const int64_t bytes = std::min(length, units * 2);
+        int64_t bytes = std::min(length, units * 2);
+        // Between the two units of a pair: at the pair's start.
+        const auto *at = reinterpret_cast<const unsigned char *>(data_ + span.begin + bytes);
+        const bool little = mark_.encoding == SaveEncoding::Utf16LE;
+        auto unitAt = [little](const unsigned char *u) {
+            return little ? char16_t(u[0] | (u[1] << 8)) : char16_t((u[0] << 8) | u[1]);
+        };
+        if (bytes >= 2 && bytes + 2 <= length && QChar::isHighSurrogate(unitAt(at - 2))
+            && QChar::isLowSurrogate(unitAt(at)))
+            bytes -= 2;
         return {bytes, (bytes + 1) / 2};
     }
     if (singleByte()) {
@@ -323,6 +333,34 @@ int64_t LargeText::lineLengthUpTo(int64_t line, int64_t limit) const
     return std::min(lineLength(line), limit);
 }
 
+TextPosition LargeText::characterStart(TextPosition position) const
+{
+    if (position.line < 1 || position.line > lineCount() || position.column <= 1)
+        return position;
+    // The units before the position, a few at a time, until one begins a
+    // cell; a line of nothing but marks is cut between them after a while.
+    constexpr int64_t kLook = 16;
+    constexpr int64_t kFurthest = 4096;
+    int64_t at = position.column - 1; // the unit after the position
+    const QString after = lineUnits(position.line, at, 1);
+    if (after.isEmpty())
+        return position; // at or right of the line's end
+    QChar next = after.at(0);
+    for (int64_t looked = 0; at > 0 && looked < kFurthest;) {
+        const int64_t from = std::max<int64_t>(0, at - kLook);
+        const QString before = lineUnits(position.line, from, at - from);
+        qsizetype i = before.size();
+        while (i > 0 && joinsPrevious(before.at(i - 1), next)) {
+            next = before.at(--i);
+            --at;
+        }
+        if (i > 0)
+            break;
+        looked += kLook;
+    }
+    return {at + 1, position.line};
+}
+
 int64_t LargeText::byteOffset(TextPosition position) const
 {
     const int64_t lines = lineCount();
@@ -332,7 +370,7 @@ int64_t LargeText::byteOffset(TextPosition position) const
     if (line == 1 && position.column <= 1)
         return start_;
     const Span s = lineSpan(line);
-    return s.begin + spotOf(s, position.column - 1).bytes;
+    return s.begin + spotOf(s, characterStart({position.column, line}).column - 1).bytes;
 }
 
 void LargeText::cutBefore(TextPosition position)
@@ -343,7 +381,7 @@ void LargeText::cutBefore(TextPosition position)
     if (line == 1 && position.column <= 1)
         return;
     const Span s = lineSpan(line);
-    const UnitSpot spot = spotOf(s, position.column - 1);
+    const UnitSpot spot = spotOf(s, characterStart({position.column, line}).column - 1);
     firstLine_ = s.fileLine;
     start_ = s.begin + spot.bytes;
     startUnits_ = s.unitsBefore + spot.units;

@@ -117,13 +117,19 @@ public:
 
     // The file offset where the text shown begins.
     int64_t startOffset() const { return start_; }
+    // The start of the cell (charactercells.h) that holds a position: the
+    // position itself where a cell begins, at or right of the line's end and
+    // outside the lines shown.
+    TextPosition characterStart(TextPosition position) const;
     // The byte offset of a position in the file. The line is clamped to the
-    // lines shown, the column to the line's end; a column inside a pair of
-    // surrogates counts from the pair's start.
+    // lines shown, the column to the line's end; a column inside a cell (a
+    // pair of surrogates, a letter and its combining marks) counts from the
+    // cell's start, in every encoding: no cut falls inside a character.
     int64_t byteOffset(TextPosition position) const;
     // Bytes from the text's start to the position: what a piece cut there holds.
     int64_t bytesBefore(TextPosition position) const { return byteOffset(position) - start_; }
-    // Removes the text before the position from what is shown.
+    // Removes the text before the position (its cell's start) from what is
+    // shown.
     void cutBefore(TextPosition position);
     // Removes all that remains, a mark without text included.
     void cutAll();

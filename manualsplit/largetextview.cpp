@@ -2,7 +2,9 @@
 
 #include "widgets/widgetfactory.h"
 
+#include "manualsplit/charactercells.h"
 #include "manualsplit/largetextaccessible.h"
+#include "manualsplit/rowpainter.h"
 #include "widgets/viewcolours.h"
 
 #include <QApplication>
@@ -22,18 +24,6 @@ namespace corvane {
 namespace {
 
 constexpr int kRightEdgeColumn = 80;
-
-// What a unit looks like on screen: tabs as blanks, control characters as
-// their visible pictures, so each unit keeps its one column.
-QChar shownAs(QChar unit)
-{
-    const char16_t u = unit.unicode();
-    if (u < 0x20)
-        return QChar(char16_t(0x2400 + u));
-    if (u == 0x7F)
-        return QChar(char16_t(0x2421));
-    return unit;
-}
 
 bool isWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_' || unit.isMark(); }
 
@@ -123,9 +113,9 @@ TextPosition LargeTextView::selectionRule(TextPosition position) const
 {
     // Only whether the line reaches the column counts: a long line is not
     // walked to its end.
-    return applySelectionRule(
+    return text_.characterStart(applySelectionRule(
         position, lineCount(), [this, position](int64_t l) { return text_.lineLengthUpTo(l, position.column); },
-        CaretOptions{true, wordWrap_});
+        CaretOptions{true, wordWrap_}));
 }
 
 // ---- Caret and selection ----
@@ -202,6 +192,16 @@ void LargeTextView::clearSelection()
     else
         text_.cutBefore(selectionEnd());
     showFromStart();
+}
+
+void LargeTextView::restoreSelection(const Selection &selection)
+{
+    moveCaret(selection.caret, false);
+    anchor_ = selection.anchor;
+    farEnd_ = selection.farEnd;
+    selectedToEnd_ = selection.toEnd;
+    viewport()->update();
+    announceAccessibleChanges(*this);
 }
 
 QString LargeTextView::selText() const
@@ -331,32 +331,7 @@ void LargeTextView::focusOutEvent(QFocusEvent *event)
 
 void LargeTextView::drawRow(QPainter &painter, const Row &row, int y) const
 {
-    QString shown;
-    shown.reserve(row.columns.back());
-    bool simple = true;
-    for (qsizetype i = 0; i < row.units.size(); ++i) {
-        const QChar unit = row.units.at(i);
-        if (unit == u'\t')
-            shown.append(QString(int(row.columns[size_t(i) + 1] - row.columns[size_t(i)]), QLatin1Char(' ')));
-        else
-            shown.append(shownAs(unit));
-        simple = simple && unit.unicode() < 0x2E80 && !unit.isSurrogate();
-    }
-    const int x0 = rowGeometry().rowLeft();
-    if (simple) {
-        painter.drawText(x0, y + ascent_, shown);
-        return;
-    }
-    // Characters that may not fill one column exactly: each at its column.
-    for (qsizetype i = 0; i < row.units.size(); ++i) {
-        const QChar unit = row.units.at(i);
-        if (unit == u'\t' || unit.isLowSurrogate())
-            continue;
-        QString glyph(shownAs(unit));
-        if (unit.isHighSurrogate() && i + 1 < row.units.size())
-            glyph.append(row.units.at(i + 1));
-        painter.drawText(x0 + int(row.columns[size_t(i)] * charWidth_), y + ascent_, glyph);
-    }
+    paintRowCells(painter, row, {rowGeometry().rowLeft(), y, ascent_, charWidth_, lineHeight_});
 }
 
 void LargeTextView::paintEvent(QPaintEvent *)
@@ -442,10 +417,15 @@ void LargeTextView::paintEvent(QPaintEvent *)
 
 // ---- Keyboard and mouse ----
 
-void LargeTextView::copySelection() const
+void LargeTextView::copySelection()
 {
-    if (selAvail())
-        QApplication::clipboard()->setText(selText());
+    if (!selAvail())
+        return;
+    if (selLength() > kCopyLimit) {
+        emit copyRefused();
+        return;
+    }
+    QApplication::clipboard()->setText(selText());
 }
 
 void LargeTextView::keyPressEvent(QKeyEvent *event)
@@ -465,19 +445,22 @@ void LargeTextView::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Left:
         if (to.column > 1) {
-            --to.column;
-            if (to.column > 1 && unitAt(to).isLowSurrogate())
-                --to.column;
+            --to.column; // the caret rule takes it to the cell's start
         } else if (to.line > 1) {
             --to.line;
             to.column = lineLength(to.line) + 1;
         }
         break;
-    case Qt::Key_Right:
-        if (unitAt(to).isHighSurrogate())
-            ++to.column;
+    case Qt::Key_Right: {
+        // Past the whole cell: the units drawn in it come after its first.
+        QChar before = unitAt(to);
         ++to.column;
+        for (QChar next = unitAt(to); !next.isNull() && joinsPrevious(before, next); next = unitAt(to)) {
+            before = next;
+            ++to.column;
+        }
         break;
+    }
     case Qt::Key_Up: --to.line; break;
     case Qt::Key_Down: ++to.line; break;
     case Qt::Key_PageUp:
@@ -565,6 +548,7 @@ void LargeTextView::mouseDoubleClickEvent(QMouseEvent *event)
     leftPressed_ = true;
     afterDoubleClick_ = true;
     selectWordAt(positionAt(event->position().toPoint()));
+    emit doubleClicked();
 }
 
 void LargeTextView::selectWordAt(TextPosition position)
@@ -600,7 +584,7 @@ void LargeTextView::selectWordAt(TextPosition position)
             more = i == kPiece;
         }
     }
-    anchor_ = {from + 1, line};
+    anchor_ = selectionRule({from + 1, line});
     moveCaret({to + 1, line}, true);
 }
 

@@ -6,7 +6,7 @@
 // stand right of a line's end (up to column 1025 while long lines are not
 // wrapped). Mouse: click, drag and Shift+click select, a double-click selects
 // a word. Keys: arrows, Home, End, Page Up/Down, Ctrl+Home/End, each with
-// Shift to select; Ctrl+C copies the selection.
+// Shift to select; Ctrl+C copies the selection, up to a limit.
 //
 // The operations the manual split page uses keep the names of its text view:
 // loadFromFile (Lines.LoadFromFile), lineCount (Lines.Count), caretXY,
@@ -88,6 +88,20 @@ public:
     void clearSelection();
     // The selected text, CR LF between lines.
     QString selText() const;
+    // Ctrl+C copies a selection of at most this many bytes of the file; a
+    // larger one would keep the window from answering while it is decoded
+    // and take several times its size in memory.
+    static constexpr int64_t kCopyLimit = int64_t(4) << 20;
+
+    // The caret and the selection, to be put back as they were.
+    struct Selection {
+        TextPosition caret;
+        TextPosition anchor;
+        TextPosition farEnd;
+        bool toEnd = false;
+    };
+    Selection selection() const { return {caret_, anchor_, farEnd_, selectedToEnd_}; }
+    void restoreSelection(const Selection &selection);
 
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool on);
@@ -95,6 +109,10 @@ public:
 signals:
     // A left press and release both on the view (not after a double-click).
     void clicked();
+    // A word was selected with a double-click.
+    void doubleClicked();
+    // Ctrl+C found more than kCopyLimit bytes selected and copied nothing.
+    void copyRefused();
     // Any key released (auto-repeat aside).
     void keyReleased(int key);
 
@@ -140,7 +158,7 @@ private:
     void onVerticalScroll(int value);
     void onHorizontalScroll(int value);
     void restartBlink();
-    void copySelection() const;
+    void copySelection();
     void selectWordAt(TextPosition position);
     void drawRow(QPainter &painter, const Row &row, int y) const;
 

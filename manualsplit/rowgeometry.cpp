@@ -120,20 +120,19 @@ TextPosition RowGeometry::positionAt(QPoint point) const
     const int index = point.y() < 0 ? 0 : std::min(point.y() / metrics_.lineHeight, int(rows.size()) - 1);
     const ScreenRow &row = rows[size_t(index)];
     const double shown = double(point.x() - textLeft()) / metrics_.charWidth;
-    const int64_t displayColumn = std::max<int64_t>(0, int64_t(shown + 0.5)) + (wordWrap_ ? 0 : scroll_.leftColumn);
+    const double displayColumn = std::max(0.0, shown) + double(wordWrap_ ? 0 : scroll_.leftColumn);
+    // Between two cells, never inside one.
     int64_t unit = unitAtColumn(row.columns, displayColumn);
     if (!row.lastOfLine)
         unit = std::min(unit, row.to - row.from);
-    // Land before a surrogate pair, never inside it.
-    if (unit > 0 && unit < row.units.size() && row.units.at(unit).isLowSurrogate())
-        --unit;
     return caretRule({row.from + unit + 1, row.line});
 }
 
 TextPosition RowGeometry::caretRule(TextPosition position) const
 {
-    return applyCaretRule(position, text_.lineCount(), [this](int64_t l) { return text_.lineLength(l); },
-                          CaretOptions{true, wordWrap_});
+    return text_.characterStart(applyCaretRule(position, text_.lineCount(),
+                                               [this](int64_t l) { return text_.lineLength(l); },
+                                               CaretOptions{true, wordWrap_}));
 }
 
 // ---- Scrolling ----

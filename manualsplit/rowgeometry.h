@@ -87,12 +87,13 @@ public:
     // row's top); nothing when it is out of sight.
     std::optional<QPoint> pointOf(TextPosition position) const;
     // The position that a pixel in the window stands for (caret rule
-    // applied): the nearest place between two units, never inside a pair of
-    // surrogates; right of a line's end the columns beyond it; above the
+    // applied): the nearest place between two cells, never inside a
+    // character; right of a line's end the columns beyond it; above the
     // window the top row, below it the last row in sight.
     TextPosition positionAt(QPoint point) const;
     // The caret rule of the view: the caret may stand right of a line's end,
-    // up to column 1025 without word wrap.
+    // up to column 1025 without word wrap; inside a line it stands at the
+    // start of a cell, never inside a character.
     TextPosition caretRule(TextPosition position) const;
 
     // ---- Scrolling ----

@@ -1,14 +1,23 @@
 #include "manualsplit/textlayout.h"
 
+#include "manualsplit/charactercells.h"
+
 #include <algorithm>
 
 namespace corvane {
 
 namespace {
 
-int64_t widthAt(char16_t unit, int64_t column, int tabWidth)
+// Whether every unit of the row takes one column: no tab, no wide character,
+// nothing drawn in another unit's cell.
+bool oneColumnPerUnit(QStringView row)
 {
-    return unit == u'\t' ? tabWidth - column % tabWidth : 1;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const char16_t u = row[i].unicode();
+        if (u == u'\t' || u >= 0x300)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -19,49 +28,59 @@ std::vector<int64_t> displayColumns(QStringView row, int tabWidth)
     int64_t column = 0;
     for (qsizetype i = 0; i < row.size(); ++i) {
         columns[size_t(i)] = column;
-        column += widthAt(row[i].unicode(), column, tabWidth);
+        column += columnsOfUnit(row, i, column, tabWidth);
     }
     columns.back() = column;
     return columns;
 }
 
-int64_t unitAtColumn(const std::vector<int64_t> &columns, int64_t displayColumn)
+int64_t unitAtColumn(const std::vector<int64_t> &columns, double displayColumn)
 {
     const int64_t length = int64_t(columns.size()) - 1;
-    if (displayColumn >= columns.back())
-        return length + (displayColumn - columns.back());
-    // The first unit that starts after the column; the one before it holds it.
-    const auto after = std::upper_bound(columns.begin(), columns.end(), displayColumn);
+    displayColumn = std::max(displayColumn, 0.0);
+    if (displayColumn >= double(columns.back()))
+        return length + int64_t(displayColumn - double(columns.back()) + 0.5);
+    // The first unit that starts after the column; the one before it holds it
+    // (the last of the units that start there: those before it take no
+    // column, being inside the cell before).
+    const auto after = std::upper_bound(columns.begin(), columns.end(), int64_t(displayColumn));
     const int64_t unit = int64_t(after - columns.begin()) - 1;
-    // Nearer to the unit's end than to its start: the position after it.
-    const int64_t start = columns[size_t(unit)];
-    const int64_t end = columns[size_t(unit) + 1];
-    return (displayColumn - start) * 2 >= (end - start) && end - start > 1 ? unit + 1 : unit;
+    // In the cell's right half: the position after it, past the units drawn
+    // in it.
+    int64_t next = unit + 1;
+    while (next < length && columns[size_t(next) + 1] == columns[size_t(next)])
+        ++next;
+    const double start = double(columns[size_t(unit)]);
+    const double end = double(columns[size_t(next)]);
+    return (displayColumn - start) * 2 >= end - start ? next : unit;
 }
 
 int64_t nextRowStart(QStringView units, int64_t rowStart, int64_t width, int tabWidth)
 {
     width = std::max<int64_t>(width, 1);
     const int64_t size = units.size();
-    // Without a tab every unit takes one column: the unit at rowStart + width
-    // is the first that does not fit, and the row ends after the last blank
-    // before it.
-    const QStringView row = units.mid(rowStart, std::min(width, size - rowStart));
-    if (!row.contains(u'\t')) {
+    // Where every unit takes one column the unit at rowStart + width is the
+    // first that does not fit, and the row ends after the last blank before
+    // it.
+    const QStringView row = units.mid(rowStart, std::min(width + 1, size - rowStart));
+    if (oneColumnPerUnit(row)) {
         if (rowStart + width >= size)
             return size;
-        const qsizetype blank = row.lastIndexOf(u' ');
+        const qsizetype blank = row.left(width).lastIndexOf(u' ');
         return blank >= 0 ? rowStart + blank + 1 : rowStart + width;
     }
+    // Unit by unit; a row never ends inside a cell (a unit of no width always
+    // fits), nor after a blank that a combining mark is drawn on.
+    const QStringView rest = units.mid(rowStart);
     int64_t column = 0;
     int64_t afterBlank = -1; // the unit after the last blank in the row
-    for (int64_t i = rowStart; i < size; ++i) {
-        const char16_t u = units[i].unicode();
-        const int64_t w = widthAt(u, column, tabWidth);
-        if (column + w > width && i > rowStart)
-            return afterBlank > rowStart ? afterBlank : i;
+    for (int64_t i = 0; i < rest.size(); ++i) {
+        const char16_t u = rest[i].unicode();
+        const int64_t w = columnsOfUnit(rest, i, column, tabWidth);
+        if (w > 0 && column + w > width && i > 0)
+            return rowStart + (afterBlank > 0 ? afterBlank : i);
         column += w;
-        if (u == u' ' || u == u'\t')
+        if ((u == u' ' || u == u'\t') && !insideCell(rest, i + 1))
             afterBlank = i + 1;
     }
     return size;

@@ -1,8 +1,10 @@
 #pragma once
-// Where the units of a line stand on screen in a fixed-width font: a tab
-// reaches to the next multiple of the tab width, counted from the start of
-// its row; every other unit takes one column. Long lines can be wrapped into
-// rows at the window's width, after a blank where there is one.
+// Where the units of a line stand on screen in a fixed-width font, cell by
+// cell (charactercells.h): a tab reaches to the next multiple of the tab
+// width, counted from the start of its row; a wide character takes two
+// columns, a unit drawn in the cell before it none, any other unit one. Long
+// lines can be wrapped into rows at the window's width, after a blank where
+// there is one; a row never begins inside a cell.
 #include <QStringView>
 #include <cstdint>
 #include <vector>
@@ -15,10 +17,11 @@ inline constexpr int kTabWidth = 8;
 // more entry: the row's width.
 std::vector<int64_t> displayColumns(QStringView row, int tabWidth = kTabWidth);
 
-// The unit (from 0) whose start is nearest to a display column, between 0
-// and the row's length; past the row's end, the row's length plus the
+// The unit (from 0) whose start is nearest to a display column (a fraction
+// of a column: where a click fell), between 0 and the row's length and never
+// one inside a cell; past the row's end, the row's length plus the whole
 // columns beyond it.
-int64_t unitAtColumn(const std::vector<int64_t> &columns, int64_t displayColumn);
+int64_t unitAtColumn(const std::vector<int64_t> &columns, double displayColumn);
 
 // Where the row after the one that begins at unit `rowStart` of a wrapped
 // line begins: the row is at most `width` columns wide (a single unit wider

@@ -1,5 +1,6 @@
 #include "manualsplit/wrappedlines.h"
 
+#include "manualsplit/charactercells.h"
 #include "manualsplit/textlayout.h"
 #include "textcore/textencoding.h"
 #include "textcore/utf8.h"
@@ -24,29 +25,24 @@ int64_t bytesFor(const LargeText::LineBytes &line, int64_t units)
     return line.oneUnitPerByte ? units : units * 3 + 3;
 }
 
-// Valid UTF-8 or one unit per byte, from a character's start: where the row
-// that begins there ends, laid out character by character with tabs (the
-// same rule as nextRowStart); false when the rest fits, or when a character
-// of two units comes first (`twoUnits`, then nothing is known).
+// Valid UTF-8 or one unit per byte, from a character's start, every
+// character one column wide but tabs: where the row that begins there ends,
+// laid out character by character (the same rule as nextRowStart); false when
+// the rest fits.
 struct RowEnd {
     int64_t bytes;
     int64_t units;
 };
 bool rowEndByCharacters(const unsigned char *data, int64_t size, int64_t from, int64_t width, bool utf8,
-                        RowEnd &end, bool &twoUnits)
+                        RowEnd &end)
 {
     int64_t column = 0;
     int64_t units = 0;
     RowEnd afterBlank{-1, 0};
-    twoUnits = false;
     for (int64_t at = from; at < size; ++at) {
         const unsigned char c = data[at];
         if (utf8 && isUtf8Continuation(c))
             continue; // inside the character before
-        if (utf8 && validUtf8UnitsBegunBy(c) == 2) {
-            twoUnits = true;
-            return false;
-        }
         const int64_t w = c == '\t' ? kTabWidth - column % kTabWidth : 1;
         if (column + w > width && at > from) {
             end = afterBlank.bytes > from ? afterBlank : RowEnd{at, units};
@@ -87,6 +83,19 @@ std::vector<int64_t> WrappedLines::layOut(const QString &units, int64_t maxRows)
     return starts;
 }
 
+QString WrappedLines::rowsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t rows,
+                               std::vector<int64_t> &starts, bool &toLineEnd) const
+{
+    // A row holds a unit per column, and more where units are drawn in the
+    // cell before them: more units are decoded until the rows are known.
+    for (int64_t units = rows * width_ + 1;; units *= 2) {
+        QString text = unitsFrom(line, from, units, toLineEnd);
+        starts = layOut(text, rows);
+        if (int64_t(starts.size()) >= rows || toLineEnd)
+            return text;
+    }
+}
+
 QString WrappedLines::unitsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t units,
                                 bool &toLineEnd) const
 {
@@ -110,7 +119,19 @@ bool WrappedLines::nextRow(const LargeText::LineBytes &line, RowStart &row) cons
         const CharacterWalk walk = line.oneUnitPerByte
                                        ? CharacterWalk{std::min(line.size, from + width_), false}
                                        : afterValidUtf8Characters(data, line.size, from, width_);
-        if (!walk.fourBytes && !std::memchr(data + from, '\t', size_t(walk.at - from))) {
+        // Every character of the row and the one after it one column wide
+        // (tabs aside), and none drawn in the cell before it.
+        bool tabs = false;
+        bool oneColumn = true;
+        if (line.oneUnitPerByte || walk.ascii) {
+            tabs = std::memchr(data + from, '\t', size_t(walk.at - from)) != nullptr;
+            bool tabAfter = false; // the character after the row: not a tab
+            if (walk.ascii && walk.at < line.size && data[walk.at] >= 0x80)
+                oneColumn = oneColumnEach(data, walk.at, walk.at + 1, tabAfter);
+        } else {
+            oneColumn = oneColumnEach(data, from, std::min(line.size, walk.at + 1), tabs);
+        }
+        if (oneColumn && !tabs) {
             if (walk.at >= line.size)
                 return false; // the rest fits
             // The row ends after its last blank, if it has one.
@@ -125,24 +146,25 @@ bool WrappedLines::nextRow(const LargeText::LineBytes &line, RowStart &row) cons
             row.bytes = next;
             return true;
         }
-        // A row with a tab: character by character.
-        RowEnd end{0, 0};
-        bool twoUnits = false;
-        if (rowEndByCharacters(data, line.size, from, width_, !line.oneUnitPerByte, end, twoUnits)) {
+        if (oneColumn) {
+            // A row with a tab: character by character.
+            RowEnd end{0, 0};
+            if (!rowEndByCharacters(data, line.size, from, width_, !line.oneUnitPerByte, end))
+                return false; // the rest fits
             row.units += end.units;
             row.bytes = end.bytes;
             return true;
         }
-        if (!twoUnits)
-            return false; // the rest fits
     }
-    // Tabs, characters of two units, or bytes that do not tell: the row's
-    // units decoded and laid out, then their bytes counted.
+    // Wide characters, characters of two units, combining marks, or bytes
+    // that do not tell: the row's units decoded and laid out, then their bytes
+    // counted.
     bool toLineEnd = false;
-    const QString units = unitsFrom(line, row, width_ + 2, toLineEnd);
-    const int64_t next = nextRowStart(units, 0, width_);
-    if (next >= units.size())
+    std::vector<int64_t> starts;
+    const QString units = rowsFrom(line, row, 2, starts, toLineEnd);
+    if (starts.size() < 2)
         return false; // the units end in this row: they reach the line's end
+    const int64_t next = starts[1];
     const int64_t skip = row.insideCharacter ? 1 : 0;
     row.units += next;
     if (isUtf16(line.encoding)) {
@@ -189,6 +211,7 @@ std::vector<WrappedRow> WrappedLines::rows(int64_t line, int64_t firstRow, int64
     int64_t from = 0; // the unit the laid out rows start at
     int64_t skip = firstRow;
     QString units;
+    std::vector<int64_t> starts;
     bool toLineEnd = true;
     if (isShort(line)) {
         units = text_.lineText(line);
@@ -200,9 +223,10 @@ std::vector<WrappedRow> WrappedLines::rows(int64_t line, int64_t firstRow, int64
         from = note.units;
         skip = firstRow % kRowsPerNote;
         // Enough units for every row wanted and the start of the one after.
-        units = unitsFrom(text_.lineBytes(line), note, (skip + count + 1) * width_ + 1, toLineEnd);
+        units = rowsFrom(text_.lineBytes(line), note, skip + count + 1, starts, toLineEnd);
     }
-    const std::vector<int64_t> starts = layOut(units, skip + count + 1);
+    if (starts.empty())
+        starts = layOut(units, skip + count + 1);
     for (int64_t r = skip; r < int64_t(starts.size()) && r < skip + count; ++r) {
         WrappedRow row;
         const bool last = r + 1 == int64_t(starts.size());
@@ -233,8 +257,9 @@ int64_t WrappedLines::rowOf(int64_t line, int64_t unit)
     const int64_t note = std::max<int64_t>(int64_t(after - layout.notes.begin()) - 1, 0);
     const RowStart &from = layout.notes[size_t(note)];
     bool toLineEnd = false;
-    const QString units = unitsFrom(text_.lineBytes(line), from, (kRowsPerNote + 1) * width_ + 1, toLineEnd);
-    return note * kRowsPerNote + rowOfUnit(layOut(units, kRowsPerNote + 1), unit - from.units);
+    std::vector<int64_t> starts;
+    rowsFrom(text_.lineBytes(line), from, kRowsPerNote + 1, starts, toLineEnd);
+    return note * kRowsPerNote + rowOfUnit(starts, unit - from.units);
 }
 
 } // namespace corvane

@@ -4,7 +4,7 @@
 // laid out once, as far as they are asked for, and every 64th row's start is
 // kept; any row is then found from the nearest kept one. A long line is laid
 // out over its bytes where they allow it (valid UTF-8, Windows-1252): a row
-// without tabs and characters of two units ends at its width, after its last
+// of characters one column wide each ends at its width, after its last
 // blank, which the bytes show without decoding them. Short lines are laid out
 // when asked.
 #include "manualsplit/largetext.h"
@@ -60,6 +60,10 @@ private:
     // The units of a line from a row start, decoded from enough bytes for
     // `units` units (fewer at the line's end); `toLineEnd` tells which.
     QString unitsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t units, bool &toLineEnd) const;
+    // The units of a line from a row start, enough for the starts of the
+    // first `rows` rows there (fewer at the line's end), and those starts.
+    QString rowsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t rows,
+                     std::vector<int64_t> &starts, bool &toLineEnd) const;
     // The layout of a long line, laid out until it notes a row after `row`
     // and one starting after `unit`, or to the line's end.
     const Layout &layoutUntil(int64_t line, int64_t row, int64_t unit);

@@ -35,8 +35,9 @@ int64_t nextCopyStep(int64_t last, Clock::duration took, const CopySteps &steps)
 }
 
 CopyWorker::CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps,
-                       TargetAfterCopy after)
-    : target_(target), source_(source), count_(std::max<int64_t>(count, 0)), steps_(std::move(steps)), after_(after)
+                       TargetAfterCopy after, HashFeed *hashes)
+    : target_(target), source_(source), count_(std::max<int64_t>(count, 0)), steps_(std::move(steps)), after_(after),
+      hashes_(hashes)
 {
     if (count_ == 0 && after_ == TargetAfterCopy::StaysOpen)
         return;
@@ -55,7 +56,10 @@ void CopyWorker::copySteps()
         while (done < count_) {
             const int64_t now = std::min(step, count_ - done);
             const Clock::time_point began = Clock::now();
-            target_.copyFrom(source_, now);
+            if (hashes_)
+                copyHashed(now);
+            else
+                target_.copyFrom(source_, now);
             done += now;
             done_.store(done, std::memory_order_release);
             step = nextCopyStep(now, Clock::now() - began, steps_);
@@ -66,6 +70,20 @@ void CopyWorker::copySteps()
         // What reached the target before the failure.
         done_.store(std::clamp<int64_t>(target_.position() - start, done, count_), std::memory_order_release);
         throw;
+    }
+}
+
+void CopyWorker::copyHashed(int64_t count)
+{
+    while (count > 0) {
+        char *buffer = hashes_->freeBuffer();
+        const int64_t got = source_.read(buffer, std::min(count, HashFeed::kBufferSize));
+        if (got == 0)
+            throw Error(streamReadErrorMessage());
+        // The lanes hash the buffer while it is written out.
+        hashes_->post(buffer, got);
+        target_.write(buffer, got);
+        count -= got;
     }
 }
 

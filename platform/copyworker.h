@@ -10,6 +10,7 @@
 // anything of the worker.
 #include "platform/backgroundjob.h"
 #include "platform/filestream.h"
+#include "platform/hashfeed.h"
 #include "platform/threadwork.h"
 
 #include <QString>
@@ -50,9 +51,11 @@ enum class TargetAfterCopy { StaysOpen, Closed };
 class CopyWorker : public ThreadWork {
 public:
     // Starts copying `count` bytes from the source's position to the
-    // target's; both positions move on by what is copied.
+    // target's; both positions move on by what is copied. With `hashes` the
+    // bytes go through the feed's buffers, which its lanes hash meanwhile
+    // (no in-kernel copy then: the bytes must be read).
     CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps = {},
-               TargetAfterCopy after = TargetAfterCopy::StaysOpen);
+               TargetAfterCopy after = TargetAfterCopy::StaysOpen, HashFeed *hashes = nullptr);
     // Waits for the copy's end: a copy is never left running.
     ~CopyWorker() override;
     CopyWorker(const CopyWorker &) = delete;
@@ -78,12 +81,14 @@ public:
 private:
     void run();
     void copySteps();
+    void copyHashed(int64_t count);
 
     FileStream &target_;
     FileStream &source_;
     const int64_t count_;
     const CopySteps steps_;
     const TargetAfterCopy after_;
+    HashFeed *const hashes_;
     std::atomic<int64_t> done_{0};
     std::optional<StreamSide> side_;
     std::optional<BackgroundJob> job_; // last: started once everything above is set

@@ -59,8 +59,9 @@ public:
     // The system's folder chooser; the chosen folder without a trailing
     // separator (except the root), or nothing when cancelled.
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) = 0;
-    // Shows a folder in the user's file manager.
-    virtual void openFolder(const QString &folder) = 0;
+    // Shows a folder in the user's file manager; false when the desktop has
+    // no way to show it.
+    virtual bool openFolder(const QString &folder) = 0;
     // Shows a window modally and returns its result when it closes.
     virtual int execModal(QObject &window) = 0;
 
@@ -92,7 +93,7 @@ public:
     {
         return inner_.chooseFolder(title, initialFolder);
     }
-    void openFolder(const QString &folder) override { inner_.openFolder(folder); }
+    bool openFolder(const QString &folder) override { return inner_.openFolder(folder); }
     int execModal(QObject &window) override { return inner_.execModal(window); }
 
 protected:

@@ -15,7 +15,10 @@ namespace corvane {
 
 struct FileIdentity {
     uint64_t device = 0;
+    // The file's number on the device. Most file systems number files with
+    // 64 bits; some (ReFS on Windows) with 128, whose upper half is fileHigh.
     uint64_t file = 0;
+    uint64_t fileHigh = 0;
     friend auto operator<=>(const FileIdentity &, const FileIdentity &) = default;
 };
 

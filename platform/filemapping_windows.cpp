@@ -13,10 +13,10 @@ FileMapping FileMapping::openRead(const QString &path, int64_t length)
 {
     // Only a regular file: the path may have been replaced by a folder or a
     // device since the file was read. Other programs may go on using it.
-    BY_HANDLE_FILE_INFORMATION info{};
+    windows::FileFacts facts;
     const windows::OwnedHandle file(windows::openExistingForReading(
-        path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, info));
-    const int64_t size = length >= 0 ? length : windows::sizeOf(info);
+        path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, facts));
+    const int64_t size = length >= 0 ? length : facts.size;
     FileMapping mapping;
     if (const int reason = mapping.map(reinterpret_cast<intptr_t>(file.handle), size); reason != 0)
         throw Error(cannotOpenMessage(path, systemReason(reason)));

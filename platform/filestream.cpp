@@ -21,21 +21,19 @@ QString streamReadErrorMessage() { return QStringLiteral("Stream read error"); }
 QString streamWriteErrorMessage() { return QStringLiteral("Stream write error"); }
 
 FileStream::FileStream(FileStream &&other) noexcept
-    : handle_(other.handle_), position_(other.position_), path_(std::move(other.path_)),
+    : handle_(other.handle_.release()), position_(other.position_), path_(std::move(other.path_)),
       claim_(std::move(other.claim_))
 {
-    other.handle_ = -1;
 }
 
 FileStream &FileStream::operator=(FileStream &&other) noexcept
 {
     if (this != &other) {
         close();
-        handle_ = other.handle_;
+        handle_ = FileHandle(other.handle_.release());
         position_ = other.position_;
         path_ = std::move(other.path_);
         claim_ = std::move(other.claim_);
-        other.handle_ = -1;
     }
     return *this;
 }

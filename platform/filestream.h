@@ -12,6 +12,7 @@
 // refused as "in use" instead of being emptied or read half-written.
 #include "platform/error.h"
 #include "platform/fileclaims.h"
+#include "platform/filehandle.h"
 
 #include <QString>
 #include <cstdint>
@@ -67,7 +68,7 @@ public:
     ~FileStream();
 
     const QString &path() const { return path_; }
-    bool isOpen() const { return handle_ >= 0; }
+    bool isOpen() const { return handle_.valid(); }
     int64_t size() const;
     // The open file's state now. Raises "Stream read error".
     FileState state() const;
@@ -107,14 +108,13 @@ public:
     void closeHandle();
 
 private:
-    // A descriptor on POSIX, a HANDLE on Windows; -1 when closed.
-    FileStream(intptr_t handle, QString path, FileClaim claim)
+    FileStream(FileHandle handle, QString path, FileClaim claim)
         : handle_(handle), path_(std::move(path)), claim_(std::move(claim))
     {
     }
     // Moves `count` bytes through one buffer of at most kCopyBufferSize.
     void copyThroughBuffer(FileStream &source, int64_t count);
-    intptr_t handle_ = -1;
+    FileHandle handle_; // no file once closed
     int64_t position_ = 0;
     QString path_;
     FileClaim claim_;

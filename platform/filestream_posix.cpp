@@ -92,13 +92,13 @@ QString refusalOfOpened(int fd, Hold hold, struct stat &info)
 // failure of either file, or a pair of files the kernel does not copy
 // between, leaves the rest to the buffer loop: its reads and writes tell
 // which side failed, whatever the error number.
-int64_t copyInKernel(intptr_t from, intptr_t to, int64_t count)
+int64_t copyInKernel(int from, int to, int64_t count)
 {
 #if defined(__linux__)
     int64_t remaining = count;
     while (remaining > 0) {
         const size_t chunk = static_cast<size_t>(std::min<int64_t>(remaining, int64_t(1) << 30));
-        const ssize_t done = sys::copy_file_range(int(from), nullptr, int(to), nullptr, chunk, 0);
+        const ssize_t done = sys::copy_file_range(from, nullptr, to, nullptr, chunk, 0);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0) // failed, not offered, or the source ended early
@@ -140,7 +140,7 @@ FileStream FileStream::openRead(const QString &path)
         ::close(fd);
         throw Error(cannotOpenMessage(path, refusal));
     }
-    return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Reading));
+    return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Reading));
 }
 
 FileStream FileStream::openReadToKeep(const QString &path)
@@ -208,28 +208,26 @@ FileStream FileStream::create(const QString &path)
         ::close(fd);
         throw Error(cannotCreateMessage(path, refusal));
     }
-    return FileStream(fd, path, FileClaim(posix::identityOf(info), Hold::Writing));
+    return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Writing));
 }
 
 void FileStream::closeHandle()
 {
-    if (handle_ >= 0) {
-        ::close(handle_);
-        handle_ = -1;
-    }
+    if (handle_.valid())
+        ::close(handle_.release());
 }
 
 int64_t FileStream::size() const
 {
     struct stat info {};
-    if (::fstat(handle_, &info) != 0)
+    if (::fstat(handle_.native(), &info) != 0)
         throw Error(streamReadErrorMessage());
     return static_cast<int64_t>(info.st_size);
 }
 
 void FileStream::seek(int64_t position)
 {
-    if (::lseek(handle_, static_cast<off_t>(position), SEEK_SET) < 0)
+    if (::lseek(handle_.native(), static_cast<off_t>(position), SEEK_SET) < 0)
         throw Error(streamReadErrorMessage());
     position_ = position;
 }
@@ -237,7 +235,7 @@ void FileStream::seek(int64_t position)
 int64_t FileStream::read(char *buffer, int64_t count)
 {
     for (;;) {
-        const ssize_t done = sys::read(handle_, buffer, static_cast<size_t>(count));
+        const ssize_t done = sys::read(handle_.native(), buffer, static_cast<size_t>(count));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -264,7 +262,7 @@ int64_t FileStream::readAt(char *buffer, int64_t count, int64_t offset) const
 void FileStream::write(const char *buffer, int64_t count)
 {
     while (count > 0) {
-        const ssize_t done = sys::write(handle_, buffer, static_cast<size_t>(count));
+        const ssize_t done = sys::write(handle_.native(), buffer, static_cast<size_t>(count));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -282,7 +280,7 @@ void FileStream::copyFrom(FileStream &source, int64_t count)
 {
     if (count <= 0)
         return;
-    const int64_t remaining = copyInKernel(source.handle_, handle_, count);
+    const int64_t remaining = copyInKernel(source.handle_.native(), handle_.native(), count);
     source.position_ += count - remaining;
     position_ += count - remaining;
     if (remaining > 0)

@@ -14,9 +14,6 @@ namespace corvane {
 
 namespace {
 
-HANDLE toHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-intptr_t fromHandle(HANDLE handle) { return reinterpret_cast<intptr_t>(handle); }
-
 // ReadFile and WriteFile move at most a DWORD at a time.
 DWORD chunkOf(int64_t count) { return static_cast<DWORD>(std::min<int64_t>(count, int64_t(1) << 30)); }
 
@@ -41,11 +38,11 @@ QString systemReason(int errorNumber)
 
 FileStream FileStream::openRead(const QString &path)
 {
-    BY_HANDLE_FILE_INFORMATION info{};
+    windows::FileFacts facts;
     windows::OwnedHandle handle(
-        windows::openExistingForReading(path, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, info));
-    FileClaim claim(windows::identityOf(info), Hold::Reading);
-    return FileStream(fromHandle(handle.release()), path, std::move(claim));
+        windows::openExistingForReading(path, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, facts));
+    FileClaim claim(facts.identity, Hold::Reading);
+    return FileStream(FileHandle(handle.release()), path, std::move(claim));
 }
 
 FileStream FileStream::openReadToKeep(const QString &path)
@@ -98,39 +95,37 @@ std::optional<FileState> fileStateAt(const QString &path)
 
 FileStream FileStream::create(const QString &path)
 {
-    if (const QString refusal = windows::notRegularReason(path, windows::Links::Followed); !refusal.isEmpty())
-        throw Error(cannotCreateMessage(path, refusal));
+    const windows::PathFacts found = windows::inspect(path, windows::Links::Followed);
+    if (!found.reason.isEmpty())
+        throw Error(cannotCreateMessage(path, found.reason));
     // Not emptied at the open: only once it is known to be a file that no
     // operation holds.
-    windows::OwnedHandle handle(::CreateFileW(windows::systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                              nullptr));
+    windows::OwnedHandle handle(windows::openInspected(found, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, OPEN_ALWAYS,
+                                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
     if (!handle.valid()) {
         const DWORD error = ::GetLastError();
         throw Error(cannotCreateMessage(path, windows::openFailureReason(path, error, Hold::Writing)));
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    QString refusal = windows::refusalOfOpened(handle.handle, Hold::Writing, info);
-    if (refusal.isEmpty() && windows::sizeOf(info) != 0 && !::SetEndOfFile(handle.handle))
+    windows::FileFacts facts;
+    QString refusal = windows::refusalOfOpened(handle.handle, Hold::Writing, facts);
+    if (refusal.isEmpty() && facts.size != 0 && !::SetEndOfFile(handle.handle))
         refusal = systemReason(int(::GetLastError()));
     if (!refusal.isEmpty())
         throw Error(cannotCreateMessage(path, refusal));
-    FileClaim claim(windows::identityOf(info), Hold::Writing);
-    return FileStream(fromHandle(handle.release()), path, std::move(claim));
+    FileClaim claim(facts.identity, Hold::Writing);
+    return FileStream(FileHandle(handle.release()), path, std::move(claim));
 }
 
 void FileStream::closeHandle()
 {
-    if (handle_ >= 0) {
-        ::CloseHandle(toHandle(handle_));
-        handle_ = -1;
-    }
+    if (handle_.valid())
+        ::CloseHandle(handle_.release());
 }
 
 int64_t FileStream::size() const
 {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(toHandle(handle_), &size))
+    if (!::GetFileSizeEx(handle_.native(), &size))
         throw Error(streamReadErrorMessage());
     return size.QuadPart;
 }
@@ -139,7 +134,7 @@ void FileStream::seek(int64_t position)
 {
     LARGE_INTEGER to{};
     to.QuadPart = position;
-    if (position < 0 || !::SetFilePointerEx(toHandle(handle_), to, nullptr, FILE_BEGIN))
+    if (position < 0 || !::SetFilePointerEx(handle_.native(), to, nullptr, FILE_BEGIN))
         throw Error(streamReadErrorMessage());
     position_ = position;
 }
@@ -147,7 +142,7 @@ void FileStream::seek(int64_t position)
 int64_t FileStream::read(char *buffer, int64_t count)
 {
     DWORD done = 0;
-    if (count > 0 && !::ReadFile(toHandle(handle_), buffer, chunkOf(count), &done, nullptr))
+    if (count > 0 && !::ReadFile(handle_.native(), buffer, chunkOf(count), &done, nullptr))
         throw Error(streamReadErrorMessage());
     position_ += done;
     return done;
@@ -171,7 +166,7 @@ void FileStream::write(const char *buffer, int64_t count)
 {
     while (count > 0) {
         DWORD done = 0;
-        if (!::WriteFile(toHandle(handle_), buffer, chunkOf(count), &done, nullptr) || done == 0)
+        if (!::WriteFile(handle_.native(), buffer, chunkOf(count), &done, nullptr) || done == 0)
             throw Error(streamWriteErrorMessage());
         buffer += done;
         count -= done;
@@ -190,31 +185,33 @@ void FileStream::copyFrom(FileStream &source, int64_t count)
 bool fileExists(const QString &path)
 {
     // A device or pipe is no file, and asking the system about a pipe by its
-    // name connects to it.
-    if (path.isEmpty() || !windows::deviceReason(path).isEmpty())
-        return false;
-    const DWORD attributes = ::GetFileAttributesW(windows::systemPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    // name connects to it: what the path names is found without opening it.
+    const windows::PathFacts found = windows::inspect(path, windows::Links::Followed);
+    return found.exists && !found.folder;
 }
 
 std::optional<int64_t> regularFileSize(const QString &path)
 {
-    const auto info = windows::describe(path, windows::Links::Followed);
-    if (!info || (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    const auto facts = windows::describe(path, windows::Links::Followed);
+    if (!facts || (facts->attributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
-    return windows::sizeOf(*info);
+    return facts->size;
 }
 
 bool isRegularFile(const QString &path) { return regularFileSize(path).has_value(); }
 
 bool deleteFile(const QString &path)
 {
-    // Deleting a held file would take it from under the operation that holds
-    // it. A link is deleted as itself.
-    const auto info = windows::describe(path, windows::Links::Themselves);
-    if (info && isHeld(windows::identityOf(*info)))
+    // A pipe or device is no file to delete, and deleting it by its name
+    // would open it. Deleting a held file would take it from under the
+    // operation that holds it. A link is deleted as itself.
+    const windows::PathFacts found = windows::inspect(path, windows::Links::Themselves);
+    if (found.device)
         return false;
-    return ::DeleteFileW(windows::systemPath(path).c_str()) != 0;
+    const auto facts = windows::describe(found);
+    if (facts && isHeld(facts->identity))
+        return false;
+    return ::DeleteFileW(windows::systemPath(found.finalPath).c_str()) != 0;
 }
 
 namespace {
@@ -225,10 +222,11 @@ namespace {
 void refuseBeforeUse(const QString &path, windows::Links links, Hold wanted,
                      QString (*message)(const QString &path, const QString &reason))
 {
-    QString refusal = windows::notRegularReason(path, links);
+    const windows::PathFacts found = windows::inspect(path, links);
+    QString refusal = found.reason;
     if (refusal.isEmpty()) {
-        const auto info = windows::describe(path, links);
-        if (info && isHeldAgainst(windows::identityOf(*info), wanted))
+        const auto facts = windows::describe(found);
+        if (facts && isHeldAgainst(facts->identity, wanted))
             refusal = fileInUseReason();
     }
     if (!refusal.isEmpty())
@@ -252,7 +250,7 @@ bool sameExistingFile(const QString &a, const QString &b)
 {
     const auto first = windows::describe(a, windows::Links::Followed);
     const auto second = windows::describe(b, windows::Links::Followed);
-    return first && second && windows::identityOf(*first) == windows::identityOf(*second);
+    return first && second && first->identity == second->identity;
 }
 
 } // namespace corvane

@@ -11,17 +11,28 @@
 
 namespace corvane {
 
+// The text the failure report shows for an error (before its full stop).
+inline QString failureMessageOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error &error) {
+        return error.message();
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return QString();
+}
+
 template <class Handler>
 void runGuarded(DialogService &dialogs, Handler &&handler)
 {
     try {
         std::forward<Handler>(handler)();
-    } catch (const Error &error) {
-        dialogs.failureReport(error.message());
-    } catch (const std::bad_alloc &) {
-        dialogs.failureReport(QStringLiteral("Out of memory"));
-    } catch (const std::exception &error) {
-        dialogs.failureReport(QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception &) {
+        dialogs.failureReport(failureMessageOf(std::current_exception()));
     }
 }
 

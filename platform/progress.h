@@ -23,6 +23,11 @@ public:
     // the last step to its position now (all the way when done >= total); the
     // position itself stays. A bar that is not drawn has nothing to do.
     virtual void drawWithinStep(int64_t done, int64_t total) { (void)done, (void)total; }
+    // Draws the bar `done` of `total` of the way along, for the bytes of the
+    // whole run, when its step is 0 (more units than pixels): stepping alone
+    // would leave it empty while work is done. A bar that steps, or is not
+    // drawn, has nothing to do.
+    virtual void drawRunBytes(int64_t done, int64_t total) { (void)done, (void)total; }
 };
 
 // A bar that only keeps its numbers, for an engine run without a window.

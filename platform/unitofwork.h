@@ -52,8 +52,9 @@ void stepForUnitOfWork(PixelProgress &bar);
 // worker while the host waits; the worker closes the target afterwards when
 // `after` says so. The bar is drawn along its step with the bytes and ends
 // at the step's position; the run's bytes follow the copy. A failed read or
-// write raises its stream error here, once the worker has stopped.
+// write raises its stream error here, once the worker has stopped. With
+// `hashes` the feed's lanes hash the bytes as they are copied.
 void copyUnitOfWork(FileStream &target, FileStream &source, int64_t count, PixelProgress &bar, RunProgress &run,
-                    RunHost &host, TargetAfterCopy after = TargetAfterCopy::StaysOpen);
+                    RunHost &host, TargetAfterCopy after = TargetAfterCopy::StaysOpen, HashFeed *hashes = nullptr);
 
 } // namespace corvane

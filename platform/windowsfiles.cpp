@@ -2,17 +2,25 @@
 
 #include "platform/filekinds.h"
 #include "platform/filestream.h"
+#include "platform/windowsnames.h"
 
 #include <QDir>
 #include <QStringList>
+
+#include <algorithm>
+
+#include <winioctl.h>
 
 namespace corvane::windows {
 
 namespace {
 
+// As many links as the system itself follows in one path.
+constexpr int kMostLinks = 63;
+
 // The path as the system resolves it: relative parts and the drive's
 // current folder filled in, and a reserved device name ("C:\x\NUL") turned
-// into the device's own path ("\\.\NUL").
+// into the device's own path ("\\.\NUL"). Paths in "\\?\" form stay as they are.
 QString fullPathOf(const QString &path)
 {
     const std::wstring name = systemPath(path);
@@ -27,26 +35,41 @@ QString fullPathOf(const QString &path)
     return QString::fromStdWString(full);
 }
 
-// The names that stand for a character device in every folder.
-bool isReservedDeviceName(const QString &name)
+// The reparse record of what stands at the path, read from the entry itself
+// (a link is opened as itself, never followed); empty when there is none.
+QByteArray reparseDataOf(const QString &path)
 {
-    static const QStringList fixed{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                   QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
-    if (fixed.contains(name, Qt::CaseInsensitive))
-        return true;
-    const QString port = name.left(3).toUpper();
-    return name.size() == 4 && (port == QLatin1String("COM") || port == QLatin1String("LPT")) && name[3].isDigit();
+    const OwnedHandle entry(::CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                          nullptr));
+    if (!entry.valid())
+        return QByteArray();
+    QByteArray data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE, '\0');
+    DWORD returned = 0;
+    if (!::DeviceIoControl(entry.handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(), DWORD(data.size()),
+                           &returned, nullptr))
+        return QByteArray();
+    data.truncate(int(returned));
+    return data;
 }
 
-// The reparse tag of what stands at the path (a link, a socket...).
-DWORD reparseTagOf(const QString &path)
+// The names below a full path's root, one for each entry it passes through.
+QStringList namesBelowRoot(const QString &full, int root)
 {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(systemPath(path).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return 0;
-    ::FindClose(search);
-    return found.dwReserved0;
+    return full.mid(root).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// The path of the root and the first `count` names below it.
+QString entryPath(const QString &full, int root, const QStringList &names, int count)
+{
+    QString entry = full.left(root);
+    for (int i = 0; i < count; ++i) {
+        if (!entry.endsWith(QLatin1Char('\\')))
+            entry += QLatin1Char('\\');
+        entry += names[i];
+    }
+    return entry;
 }
 
 } // namespace
@@ -56,66 +79,134 @@ std::wstring systemPath(const QString &path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-QString deviceReason(const QString &path)
-{
-    const QString full = fullPathOf(path);
-    // Paths in the device namespace: "\\.\name\..." and "\\?\name\...".
-    const bool deviceSpace = full.startsWith(QLatin1String("\\\\.\\")) || full.startsWith(QLatin1String("\\\\?\\"));
-    if (deviceSpace) {
-        const QString rest = full.mid(4);
-        const int separator = rest.indexOf(QLatin1Char('\\'));
-        const QString device = rest.left(separator);
-        if (device.compare(QLatin1String("pipe"), Qt::CaseInsensitive) == 0)
-            return namedPipeReason();
-        if (isReservedDeviceName(device))
-            return characterDeviceReason();
-        // A path inside a device ("\\?\C:\x", "\\.\Volume{...}\x") names a
-        // file or folder as any other path does; a device alone is no file.
-        return separator < 0 ? notRegularFileReason() : QString();
-    }
-    // A pipe on another machine: "\\server\pipe\name".
-    if (full.startsWith(QLatin1String("\\\\"))) {
-        const QStringList parts = full.mid(2).split(QLatin1Char('\\'));
-        if (parts.size() >= 2 && parts[1].compare(QLatin1String("pipe"), Qt::CaseInsensitive) == 0)
-            return namedPipeReason();
-    }
-    return QString();
-}
-
 QString folderReason() { return systemReason(ERROR_ACCESS_DENIED); }
 
-QString notRegularReason(const QString &path, Links links)
+// Walks the path from its root, entry by entry, as the system does when it
+// opens it; each link met is read and what it names takes its place. Only
+// attributes and link records are read, so nothing the path leads to is
+// opened: a link to a pipe is refused without connecting to the pipe.
+PathFacts inspect(const QString &path, Links links)
 {
-    if (QString reason = deviceReason(path); !reason.isEmpty())
-        return reason;
-    const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return QString();
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        const DWORD tag = reparseTagOf(path);
-        if (tag == IO_REPARSE_TAG_AF_UNIX)
-            return socketReason();
-        if (tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT) {
-            if (links == Links::Themselves)
-                return QString();
-            const auto named = describe(path, Links::Followed);
-            return named && (named->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? folderReason() : QString();
+    PathFacts facts;
+    if (path.isEmpty())
+        return facts;
+    QString current = fullPathOf(path);
+    if (current.isEmpty())
+        current = path;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        facts.finalPath = current;
+        if (const QString reason = deviceReasonOfName(current); !reason.isEmpty()) {
+            facts.reason = reason;
+            facts.device = true;
+            return facts;
         }
+        const int root = rootLength(current);
+        if (root == 0)
+            return facts; // nothing to walk: opening it tells
+        const QStringList names = namesBelowRoot(current, root);
+        // The root itself is the last entry of a path that is only a root.
+        const int last = std::max<int>(int(names.size()), 1);
+        QString next;
+        for (int count = 1; count <= last && next.isEmpty(); ++count) {
+            const QString entry = entryPath(current, root, names, std::min<int>(count, int(names.size())));
+            const bool atEnd = count == last;
+            const DWORD attributes = ::GetFileAttributesW(systemPath(entry).c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES) {
+                const DWORD error = ::GetLastError();
+                // Missing, or not to be looked at: opening it tells. A
+                // folder that may be passed but not looked at is passed.
+                if (atEnd || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                    return facts;
+                continue;
+            }
+            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                const QByteArray record = reparseDataOf(entry);
+                const uint32_t tag = reparseTagOf(record);
+                if (tag == kSocketTag) {
+                    facts.exists = atEnd;
+                    facts.reason = atEnd ? socketReason() : QString();
+                    return facts;
+                }
+                if (namesAnotherPath(tag) && !(atEnd && links == Links::Themselves)) {
+                    const auto link = linkTargetOf(record);
+                    if (!link) {
+                        // A kind of link this layer cannot read: the system
+                        // follows it when the path is opened.
+                        facts.openAsItself = false;
+                        return facts;
+                    }
+                    // What the link names, then the rest of the path.
+                    next = linkTargetPath(entry, link->target, link->relative);
+                    for (int rest = count; rest < names.size(); ++rest) {
+                        if (!next.endsWith(QLatin1Char('\\')))
+                            next += QLatin1Char('\\');
+                        next += names[rest];
+                    }
+                    continue;
+                }
+                if (atEnd) {
+                    facts.reparsePoint = true;
+                    facts.openAsItself = namesAnotherPath(tag);
+                }
+            }
+            if (atEnd) {
+                facts.exists = true;
+                // A link taken as itself is no folder to refuse.
+                facts.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(facts.reparsePoint && facts.openAsItself);
+                if (facts.folder)
+                    facts.reason = folderReason();
+                return facts;
+            }
+            // A file in the middle of a path: there is nothing beyond it.
+            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return facts;
+        }
+        current = next;
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folderReason() : QString();
+    facts.reason = systemReason(ERROR_CANT_RESOLVE_FILENAME);
+    return facts;
 }
 
-FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION &info)
+HANDLE openInspected(const PathFacts &facts, DWORD access, DWORD sharing, DWORD disposition, DWORD flags)
 {
-    return FileIdentity{info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    if (facts.openAsItself)
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    OwnedHandle handle(::CreateFileW(systemPath(facts.finalPath).c_str(), access, sharing, nullptr, disposition,
+                                     flags, nullptr));
+    if (!handle.valid() || !facts.openAsItself || facts.reparsePoint)
+        return handle.release();
+    // A link made at the path since it was looked at is not followed.
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(handle.handle, FileBasicInfo, &basic, sizeof basic)
+        && (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        ::CloseHandle(handle.release());
+        ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle.release();
 }
 
-int64_t sizeOf(const BY_HANDLE_FILE_INFORMATION &info)
+// The 128-bit file id where the file system gives one (ReFS, NTFS), else
+// the 64-bit file index. One file system always answers the same way, so
+// two handles to one file always agree.
+std::optional<FileFacts> factsOf(HANDLE handle)
 {
-    return int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    FileFacts facts;
+    facts.attributes = info.dwFileAttributes;
+    facts.size = int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    FILE_ID_INFO id{};
+    std::optional<FileIdentity> identity;
+    if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id))
+        identity = identityFromFileId(id.VolumeSerialNumber, id.FileId.Identifier);
+    facts.identity = identity ? *identity
+                              : identityFromFileIndex(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    return facts;
 }
 
-QString refusalOfOpened(HANDLE handle, Hold hold, BY_HANDLE_FILE_INFORMATION &info)
+QString refusalOfOpened(HANDLE handle, Hold hold, FileFacts &facts)
 {
     switch (::GetFileType(handle)) {
     case FILE_TYPE_DISK:
@@ -127,12 +218,13 @@ QString refusalOfOpened(HANDLE handle, Hold hold, BY_HANDLE_FILE_INFORMATION &in
     default:
         return notRegularFileReason();
     }
-    if (!::GetFileInformationByHandle(handle, &info))
+    const auto found = factsOf(handle);
+    if (!found)
         return systemReason(int(::GetLastError()));
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    facts = *found;
+    if (facts.attributes & FILE_ATTRIBUTE_DIRECTORY)
         return folderReason();
-    const FileIdentity identity = identityOf(info);
-    if (isHeldAgainst(identity, hold))
+    if (isHeldAgainst(facts.identity, hold))
         return fileInUseReason();
     return QString();
 }
@@ -142,47 +234,40 @@ QString openFailureReason(const QString &path, DWORD error, Hold hold)
     // The program's own streams share nothing with a writer, so a file that a
     // running split or join holds meets the open as a sharing violation.
     if (error == ERROR_SHARING_VIOLATION) {
-        if (const auto info = describe(path, Links::Followed)) {
-            const FileIdentity identity = identityOf(*info);
-            if (isHeldAgainst(identity, hold))
-                return fileInUseReason();
-        }
+        if (const auto facts = describe(path, Links::Followed); facts && isHeldAgainst(facts->identity, hold))
+            return fileInUseReason();
     }
     return systemReason(int(error));
 }
 
-HANDLE openExistingForReading(const QString &path, DWORD sharing, DWORD flags, BY_HANDLE_FILE_INFORMATION &info)
+HANDLE openExistingForReading(const QString &path, DWORD sharing, DWORD flags, FileFacts &facts)
 {
     // A device or pipe is not even opened, a folder not tried.
-    if (const QString refusal = notRegularReason(path, Links::Followed); !refusal.isEmpty())
-        throw Error(cannotOpenMessage(path, refusal));
-    OwnedHandle handle(
-        ::CreateFileW(systemPath(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, flags, nullptr));
+    const PathFacts found = inspect(path, Links::Followed);
+    if (!found.reason.isEmpty())
+        throw Error(cannotOpenMessage(path, found.reason));
+    OwnedHandle handle(openInspected(found, GENERIC_READ, sharing, OPEN_EXISTING, flags));
     if (!handle.valid()) {
         const DWORD error = ::GetLastError();
         throw Error(cannotOpenMessage(path, openFailureReason(path, error, Hold::Reading)));
     }
-    if (const QString refusal = refusalOfOpened(handle.handle, Hold::Reading, info); !refusal.isEmpty())
+    if (const QString refusal = refusalOfOpened(handle.handle, Hold::Reading, facts); !refusal.isEmpty())
         throw Error(cannotOpenMessage(path, refusal));
     return handle.release();
 }
 
-std::optional<BY_HANDLE_FILE_INFORMATION> describe(const QString &path, Links links)
+std::optional<FileFacts> describe(const PathFacts &found)
 {
-    if (path.isEmpty() || !deviceReason(path).isEmpty())
+    if (!found.exists || (!found.reason.isEmpty() && !found.folder))
         return std::nullopt;
-    // No access to the bytes is asked for, so no sharing mode stands in the
+    // Only the attributes are asked for, so no sharing mode stands in the
     // way; the backup flag lets folders open.
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (links == Links::Themselves ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    const OwnedHandle handle(::CreateFileW(systemPath(path).c_str(), 0,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, flags, nullptr));
+    const OwnedHandle handle(openInspected(found, FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                           FILE_FLAG_BACKUP_SEMANTICS));
     if (!handle.valid() || ::GetFileType(handle.handle) != FILE_TYPE_DISK)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle.handle, &info))
-        return std::nullopt;
-    return info;
+    return factsOf(handle.handle);
 }
 
 } // namespace corvane::windows

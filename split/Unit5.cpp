@@ -1,36 +1,49 @@
 #include "split/Unit5.h"
 
+#include "widgets/progresslinelabel.h"
 #include "widgets/widgetfactory.h"
 #include "split/busyplacement.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 TForm5::TForm5(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Working..."));
-    setFixedSize(329, 44);
-
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::Box);
     Panel1->setFrameShadow(QFrame::Plain);
     Panel1->setLineWidth(1);
-    Panel1->setGeometry(0, 0, 329, 44);
 
     Label1 = corvane::ui::label(Panel1, QStringLiteral("Label1"), QStringLiteral("Please, wait ..."));
     Label1->move(14, 15);
 
     BitBtn1 = corvane::ui::button(Panel1, QStringLiteral("BitBtn1"), QStringLiteral("Cancel"),
                                   QStringLiteral("dialog-cancel"));
-    BitBtn1->setGeometry(217, 7, 100, 26);
+
+    // The progress line under the wait text: the dialog is as wide as a long
+    // line needs (never narrower than its 329 pixels) and as much taller.
+    ProgressLine = new corvane::ProgressLineLabel(Panel1, QStringLiteral("ProgressLine"), false);
+    const QFontMetrics metrics = ProgressLine->fontMetrics();
+    const QString longLine =
+        QStringLiteral("Part 1492 of 1492 \u00b7 1.373 GB of 2.001 GB \u00b7 20.5 MB/s \u00b7 about 1 h 59 min left");
+    const int width = std::max(329, 14 + metrics.horizontalAdvance(longLine) + 14);
+    const int lineTop = 40;
+    const int height = lineTop + metrics.height() + 8;
+    setFixedSize(width, height);
+    Panel1->setGeometry(0, 0, width, height);
+    BitBtn1->setGeometry(width - 112, 7, 100, 26);
+    ProgressLine->setGeometry(14, lineTop, width - 28, metrics.height());
     connect(BitBtn1, &QPushButton::clicked, this, &TForm5::BitBtn1Click);
 
     FormShow();

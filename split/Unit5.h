@@ -1,11 +1,15 @@
 #pragma once
 // The busy dialog shown while a split runs; its Cancel button asks the split
-// to stop between two parts.
+// to stop between two parts, and a line under its wait text tells how far the
+// split is.
 #include <QDialog>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+namespace corvane {
+class ProgressLineLabel;
+}
 
 class TForm5 : public QDialog {
     Q_OBJECT
@@ -19,6 +23,8 @@ public:
     QFrame *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     QPushButton *BitBtn1 = nullptr; // Cancel
+    // How far the split is, under the wait text.
+    corvane::ProgressLineLabel *ProgressLine = nullptr;
 
     void FormShow();
     void BitBtn1Click();

@@ -2,13 +2,17 @@
 // split the file into numbered parts with the split engine.
 #include "app/Unit1.h"
 #include "app/windowrunhost.h"
+#include "platform/guarded.h"
 #include "platform/paths.h"
+#include "widgets/comboboxaccessible.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/widgetfactory.h"
 #include "split/Unit5.h"
 #include "split/partsize.h"
 #include "split/splitengine.h"
+#include "split/splitsettings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -63,9 +67,14 @@ public:
     }
     void closeBusyDialog() override
     {
+        // The user who watches a split looks at the busy dialog as it ends;
+        // once it is gone, the desktop takes a moment to activate the main
+        // window again.
+        activeAtEnd_ = TForm1::programActive();
         if (form_.Form5)
             form_.Form5->close();
     }
+    bool activeAtEnd() const { return activeAtEnd_; }
     void setMainWindowEnabled(bool enabled) override
     {
         if (enabled) {
@@ -85,6 +94,10 @@ public:
     void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
+    bool writeChecksums() override { return form_.ChecksumBox->isChecked(); }
+
+private:
+    bool activeAtEnd_ = false;
 };
 
 } // namespace
@@ -115,8 +128,9 @@ void TForm1::buildAutoSplitPage()
     Label4 = ui::label(Panel10, QStringLiteral("Label4"), QStringLiteral("Output Files Size:"));
     InBytes = ui::lineEdit(Panel10, QStringLiteral("InBytes"), QStringLiteral("Output Files Size"));
     Label4->setBuddy(InBytes);
-    // Named by the label over the size and its unit; its value is the unit.
+    // Labelled by the caption over the size and its unit; its value is the unit.
     ComboBox1 = ui::dropDownList(Panel10, QStringLiteral("ComboBox1"), QStringLiteral("Output Files Size:"));
+    ui::setLabelOf(*ComboBox1, *Label4);
     ComboBox1->setAccessibleDescription(QStringLiteral("Unit of the size"));
     for (const char *unit : corvane::kSizeUnits)
         ComboBox1->addItem(QString::fromLatin1(unit));
@@ -149,11 +163,21 @@ void TForm1::buildAutoSplitPage()
     outputRow->addWidget(Label22);
     outputRow->addWidget(Edit8, 1);
     outputRow->addWidget(BitBtn41);
+    // Kept between runs; a screen reader reads its caption and whether it is checked.
+    ChecksumBox = ui::checkBox(Panel11, QStringLiteral("ChecksumBox"), QStringLiteral("Write a SHA-256 checksum file"));
+    ChecksumBox->setAccessibleDescription(
+        QStringLiteral("Writes the checksums of the parts and of the whole file beside the parts"));
+    ChecksumBox->setChecked(corvane::checksumsWanted());
     outputBlock->addLayout(outputRow);
+    outputBlock->addWidget(ChecksumBox);
     outputBlock->addWidget(Label6);
 
     Label5 = ui::label(TabSheet2, QStringLiteral("Label5"), QString());
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PartCountLabel = ui::label(TabSheet2, QStringLiteral("PartCountLabel"), QString());
+    auto *outputSizeRow = new QHBoxLayout;
+    outputSizeRow->addWidget(Label5, 1);
+    outputSizeRow->addWidget(PartCountLabel);
 
     Memo1 = new QPlainTextEdit(TabSheet2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -167,7 +191,7 @@ void TForm1::buildAutoSplitPage()
     column->addWidget(Panel9);
     column->addWidget(Panel10);
     column->addWidget(Panel11);
-    column->addWidget(Label5);
+    column->addLayout(outputSizeRow);
     column->addWidget(Memo1, 1);
     column->addWidget(ProgressBar3);
 
@@ -184,7 +208,10 @@ void TForm1::buildAutoSplitPage()
     on(BitBtn34, &QPushButton::clicked, &TForm1::BitBtn34Click);
     on(BitBtn35, &QPushButton::clicked, &TForm1::BitBtn35Click);
     on(BitBtn4, &QPushButton::clicked, &TForm1::BitBtn4Click);
+    on(ChecksumBox, &QCheckBox::toggled, &TForm1::ChecksumBoxToggled);
 }
+
+void TForm1::ChecksumBoxToggled() { corvane::setChecksumsWanted(ChecksumBox->isChecked()); }
 
 void TForm1::BitBtn3Click()
 {
@@ -194,6 +221,7 @@ void TForm1::BitBtn3Click()
     const int64_t kilobytes = existingFileSize(OpenDialog2.fileName).value_or(0) / 1024;
     Label15->setText(QStringLiteral("Selected File Size: ") + QString::number(kilobytes) + QStringLiteral(" KB"));
     Edit8->setText(corvane::path::extractFilePath(Edit1->text()));
+    showPartCount();
 }
 
 void TForm1::BitBtn41Click()
@@ -211,6 +239,14 @@ void TForm1::InBytesChange()
     ComboBox1->setEnabled(true);
     const int64_t bytes = corvane::partSizeInBytes(InBytes->text(), ComboBox1->currentText());
     Label5->setText(QStringLiteral("(Output File Size: ") + QString::number(bytes) + QStringLiteral(" Bytes)"));
+    shownPartSize_ = bytes;
+    showPartCount();
+}
+
+void TForm1::showPartCount()
+{
+    PartCountLabel->setText(shownPartSize_ ? corvane::partCountText(existingFileSize(Edit1->text()), *shownPartSize_)
+                                           : QString());
 }
 
 void TForm1::BitBtn31Click() { applyPreset(*this, kSizePresets[0]); }
@@ -245,7 +281,19 @@ void TForm1::BitBtn4Click()
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)
 {
-    RunInProgress running(*this);
+    RunInProgress running(*this, {corvane::RunKind::Split, TabSheet2, Form5 ? Form5->ProgressLine : nullptr});
     PageSplitHost host(*this, running);
-    corvane::splitFile(sourcePath, partSize, host);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        corvane::splitFile(sourcePath, partSize, host);
+    } catch (...) {
+        noticeIfUnseen(started, host.activeAtEnd(),
+                       corvane::runFailedNotice(corvane::RunKind::Split,
+                                                corvane::failureMessageOf(std::current_exception())));
+        throw;
+    }
+    // A split the user cancelled ended under their eyes.
+    if (!host.abortRequested())
+        noticeIfUnseen(started, host.activeAtEnd(),
+                       corvane::splitFinishedNotice(sourcePath, Memo1->document()->blockCount(), Edit8->text()));
 }

@@ -23,6 +23,17 @@ int64_t partCount(int64_t sourceSize, int64_t partSize)
     return sourceSize / partSize + 1;
 }
 
+QString partCountText(std::optional<int64_t> sourceSize, int64_t partSize)
+{
+    if (!sourceSize || *sourceSize < 0 || partSize < 1 || partSize > kMaxPartSize)
+        return QString();
+    const int64_t parts = partCount(*sourceSize, partSize);
+    QString text = QStringLiteral("(%1 %2").arg(parts).arg(parts == 1 ? QStringLiteral("part") : QStringLiteral("parts"));
+    if (*sourceSize % partSize == 0)
+        text += parts == 1 ? QStringLiteral(", empty") : QStringLiteral(", the last one empty");
+    return text + QLatin1Char(')');
+}
+
 QString partSizeLimitMessage()
 {
     return QStringLiteral("The size of the parts must be from 1 to 2147483647 bytes.");

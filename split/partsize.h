@@ -27,6 +27,11 @@ int64_t partSizeInBytes(const QString &sizeText, const QString &unitText);
 // remains (empty when the size divides the source exactly).
 int64_t partCount(int64_t sourceSize, int64_t partSize);
 
+// What the auto-split page shows beside the size of the parts before a split:
+// how many parts it will write, and whether the last one will be empty.
+// Empty when there is no source size or the part size is outside the limit.
+QString partCountText(std::optional<int64_t> sourceSize, int64_t partSize);
+
 QString partSizeLimitMessage();
 QString partCountLimitMessage();
 

@@ -4,7 +4,10 @@
 #include "platform/filenames.h"
 #include "platform/filestream.h"
 #include "platform/progress.h"
+#include "platform/hashfeed.h"
+#include "split/checksumfile.h"
 #include "split/partsize.h"
+#include "split/splitchecksums.h"
 
 #include <algorithm>
 #include <optional>
@@ -57,11 +60,19 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         progress.units = parts;
         progress.totalBytes = size;
 
+        QString setFileName, checksumPath; // of the first part's naming
+        // Lane 0 hashes each part, lane 1 the whole file.
+        std::optional<HashFeed> hashes;
+        if (host.writeChecksums())
+            hashes.emplace(2);
+        QList<ChecksumLine> checksums;
+
         for (int64_t k = 1; k <= parts; ++k) {
             stepForUnitOfWork(bar);
             progress.unit = k;
             bar.setShown(true);
-            const QString name = partFileName(host.partNaming(), k, extension, rules);
+            const PartNaming naming = host.partNaming();
+            const QString name = partFileName(naming, k, extension, rules);
             host.processEvents();
             const bool closing = host.closeRequested();
             if (host.abortRequested() || closing) {
@@ -85,14 +96,25 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             // would empty the source before it is read.
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
+            if (k == 1) {
+                setFileName = path::extractFileName(naming.chosenFileName, rules);
+                checksumPath = splitChecksumFilePath(naming, rules);
+                removeStaleChecksumFile(checksumPath, setFileName, extension);
+            }
             part = FileStream::create(name);
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.
             copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host,
-                           TargetAfterCopy::Closed);
+                           TargetAfterCopy::Closed, hashes ? &*hashes : nullptr);
             part->close();
+            if (hashes)
+                checksums << ChecksumLine{path::extractFileName(name, rules), hashes->finish(0)};
         }
         source->close();
+        if (hashes && unrepresentablePart.isEmpty()) {
+            checksums << ChecksumLine{setFileName, hashes->finish(1)};
+            writeChecksumFile(checksumPath, checksums);
+        }
     } catch (...) {
         if (part)
             part->close();

@@ -34,6 +34,8 @@ public:
     virtual void processEvents() = 0;
     virtual bool abortRequested() = 0;
     virtual void plainMessage(const QString &text) = 0;
+    // Whether the split writes a checksum file beside its parts.
+    virtual bool writeChecksums() { return false; }
 };
 
 QString operationAbortedMessage();
@@ -54,6 +56,11 @@ QString partIsSourceMessage(const QString &partName);
 // part, like a normal end, followed by a plain message naming it. A source or
 // part that is not a regular file, or that a running join holds, is refused
 // by the streams before it is opened for use.
+// With the host's writeChecksums(), every byte is hashed as it is copied
+// (for its part and for the whole file) and a split that ends whole writes
+// the checksum file beside the parts; a cancelled, closed or failed one
+// writes none. Either way a checksum file there that lists parts of this set
+// is deleted just before the first part is written.
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,

@@ -33,7 +33,9 @@ QString decodeText(const char *data, int64_t size, SaveEncoding encoding, AnsiCo
 {
     if (encoding == SaveEncoding::Ansi && codePage == AnsiCodePage::Windows1252)
         return decodeWindows1252(data, size);
-    if (encoding == SaveEncoding::Utf8 || encoding == SaveEncoding::Ansi)
+    if (encoding == SaveEncoding::Utf8)
+        return decodeUtf8KeepingBytes(data, size);
+    if (encoding == SaveEncoding::Ansi)
         return decodeUtf8Lenient(data, size);
     const int64_t units = size / 2;
     QString text;

@@ -4,8 +4,9 @@
 // are read in the 8-bit code page chosen for the whole file (ansicodepage.h):
 // UTF-8 when all its bytes are valid UTF-8, else Windows-1252, so no byte is
 // lost. In UTF-8 after a mark, every byte that starts no valid sequence
-// becomes one replacement character (U+FFFD), so a position in the text
-// always maps back to whole bytes (textcore/utf8.h).
+// reads as its Windows-1252 character, one unit, so that no byte is lost
+// there either and a position in the text always maps back to whole bytes
+// (textcore/utf8.h).
 #include "textcore/ansicodepage.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #include "textcore/utf8.h"
 
+#include "textcore/ansicodepage.h"
+
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -45,10 +47,16 @@ inline uint64_t fourByteLeadBits(uint64_t word)
 // summed with one multiplication.
 inline int64_t bytesMarked(uint64_t bits) { return int64_t((((bits >> 7) & kOnes) * kOnes) >> 56); }
 
-// Decodes into `o`, each invalid byte as U+FFFD; returns the end of what was
-// written. With `stopAtInvalid` it gives up at the first invalid byte and
-// returns nullptr.
-char16_t *decodeUtf8Into(const unsigned char *p, const unsigned char *end, char16_t *o, bool stopAtInvalid,
+// What a byte that starts no valid sequence decodes to.
+enum class InvalidByte {
+    Stop,                 // nothing: decoding gives up
+    ReplacementCharacter, // U+FFFD
+    Windows1252,          // the byte's character in Windows-1252
+};
+
+// Decodes into `o`; returns the end of what was written, or nullptr when an
+// invalid byte stops it.
+char16_t *decodeUtf8Into(const unsigned char *p, const unsigned char *end, char16_t *o, InvalidByte invalid,
                          bool *sawInvalid)
 {
     while (p < end) {
@@ -78,11 +86,11 @@ char16_t *decodeUtf8Into(const unsigned char *p, const unsigned char *end, char1
         }
         const int n = utf8SequenceLength(p, end - p);
         if (n == 0) {
-            if (stopAtInvalid)
+            if (invalid == InvalidByte::Stop)
                 return nullptr;
             if (sawInvalid)
                 *sawInvalid = true;
-            *o++ = 0xFFFD;
+            *o++ = invalid == InvalidByte::Windows1252 ? windows1252Unit(*p) : char16_t(0xFFFD);
             ++p;
         } else {
             o += decodeUtf8Sequence(p, n, o);
@@ -170,7 +178,8 @@ bool isValidUtf8(const char *data, int64_t size)
 
 // ---- Decoding ----
 
-QString decodeUtf8Lenient(const char *data, int64_t size, bool *sawInvalid)
+namespace {
+QString decodeUtf8(const char *data, int64_t size, InvalidByte invalid, bool *sawInvalid)
 {
     if (sawInvalid)
         *sawInvalid = false;
@@ -178,22 +187,27 @@ QString decodeUtf8Lenient(const char *data, int64_t size, bool *sawInvalid)
     text.resize(size); // never more units than bytes
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     const auto *p = reinterpret_cast<const unsigned char *>(data);
-    const char16_t *o = decodeUtf8Into(p, p + size, out, false, sawInvalid);
-    text.truncate(o - out);
-    return text;
-}
-
-QString decodeValidUtf8(const char *data, int64_t size)
-{
-    QString text;
-    text.resize(size); // never more units than bytes
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const auto *p = reinterpret_cast<const unsigned char *>(data);
-    const char16_t *o = decodeUtf8Into(p, p + size, out, true, nullptr);
+    const char16_t *o = decodeUtf8Into(p, p + size, out, invalid, sawInvalid);
     if (!o)
         return QString();
     text.truncate(o - out);
     return text;
+}
+} // namespace
+
+QString decodeUtf8Lenient(const char *data, int64_t size, bool *sawInvalid)
+{
+    return decodeUtf8(data, size, InvalidByte::ReplacementCharacter, sawInvalid);
+}
+
+QString decodeUtf8KeepingBytes(const char *data, int64_t size)
+{
+    return decodeUtf8(data, size, InvalidByte::Windows1252, nullptr);
+}
+
+QString decodeValidUtf8(const char *data, int64_t size)
+{
+    return decodeUtf8(data, size, InvalidByte::Stop, nullptr);
 }
 
 // ---- Units and byte offsets ----
@@ -257,6 +271,7 @@ CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size,
     int64_t at = from;
     int64_t characters = 0;
     bool fourBytes = false;
+    bool ascii = true;
     while (at < size) {
         // Runs of ASCII 32 bytes at a time, then whole words, while they hold
         // fewer characters than are left.
@@ -271,6 +286,7 @@ CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size,
             if ((word & kHighBits) != 0) {
                 characters += 8 - bytesMarked(continuationBits(word));
                 fourBytes = fourBytes || fourByteLeadBits(word) != 0;
+                ascii = false;
             } else {
                 characters += 8;
             }
@@ -284,9 +300,10 @@ CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size,
             ++characters;
             fourBytes = fourBytes || c >= 0xF0;
         }
+        ascii = ascii && c < 0x80;
         ++at;
     }
-    return {at, fourBytes};
+    return {at, fourBytes, ascii};
 }
 
 } // namespace corvane

@@ -2,9 +2,9 @@
 // UTF-8 and the UTF-16 code units it decodes to: the one place that knows how
 // a sequence is made. Sequences are strict: no overlong forms, no surrogates,
 // nothing beyond U+10FFFF. Where text may hold bytes that start no valid
-// sequence (UTF-8 after a mark), each such byte decodes as one U+FFFD and so
-// counts one unit; a position in the text then always maps back to whole
-// bytes. A character of four bytes is two units (a surrogate pair), any other
+// sequence (UTF-8 after a mark), each such byte decodes as one unit (U+FFFD,
+// or its Windows-1252 character where the byte must be kept); a position in
+// the text then always maps back to whole bytes. A character of four bytes is two units (a surrogate pair), any other
 // one.
 //
 // The small functions are inline: the reading pass, the decoders and the
@@ -117,6 +117,9 @@ bool isValidUtf8(const char *data, int64_t size);
 // Decodes bytes leniently, each byte that starts no valid sequence as U+FFFD;
 // `sawInvalid`, when given, tells whether any did.
 QString decodeUtf8Lenient(const char *data, int64_t size, bool *sawInvalid = nullptr);
+// Decodes bytes leniently, each byte that starts no valid sequence as its
+// Windows-1252 character (textcore/ansicodepage.h): no byte is lost.
+QString decodeUtf8KeepingBytes(const char *data, int64_t size);
 // Decodes valid UTF-8; a null string when any byte starts no valid sequence.
 QString decodeValidUtf8(const char *data, int64_t size);
 
@@ -147,10 +150,12 @@ int64_t countValidUtf8Units(const unsigned char *bytes, int64_t size);
 
 // Valid UTF-8, fast: where the character `count` characters after the one at
 // `from` begins (`size` when there are fewer), and whether a character of
-// four bytes (two units) came before it.
+// four bytes (two units) came before it, and whether every byte before it is
+// ASCII.
 struct CharacterWalk {
     int64_t at;
     bool fourBytes;
+    bool ascii = false;
 };
 CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size, int64_t from, int64_t count);
 

@@ -1,13 +1,20 @@
 #include "widgets/comboboxaccessible.h"
 
+#include "platform/system.h"
+
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QLabel>
 
 namespace corvane::ui {
 
 namespace {
+
+const char *const kLabelProperty = "corvaneLabel";
 
 class NamedComboBoxAccessible : public QAccessibleWidget {
 public:
@@ -15,12 +22,26 @@ public:
 
     QComboBox *box() const { return static_cast<QComboBox *>(object()); }
 
-    // The name is the widget's accessible name (QAccessibleWidget's own).
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Value)
+        if (kind == QAccessible::Value || (kind == QAccessible::Name && !kWindowsBuild))
             return box()->currentText();
         return QAccessibleWidget::text(kind);
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        const auto *label = qobject_cast<QLabel *>(box()->property(kLabelProperty).value<QObject *>());
+        if (label && (match & QAccessible::Label)) {
+            QAccessibleInterface *labelInterface = QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label));
+            const bool listed = std::any_of(found.cbegin(), found.cend(),
+                                            [labelInterface](const auto &r) { return r.first == labelInterface; });
+            if (labelInterface && !listed)
+                found.append({labelInterface, QAccessible::Label});
+        }
+        return found;
     }
 
     QAccessible::State state() const override
@@ -69,6 +90,11 @@ QAccessibleInterface *namedComboBoxFactory(const QString &className, QObject *ob
 }
 
 } // namespace
+
+void setLabelOf(QComboBox &list, QLabel &label)
+{
+    list.setProperty(kLabelProperty, QVariant::fromValue<QObject *>(&label));
+}
 
 void nameComboBoxesByTheirAccessibleName()
 {

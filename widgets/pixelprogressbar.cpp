@@ -28,14 +28,27 @@ void PixelProgressBar::setPosition(int position)
 void PixelProgressBar::stepIt()
 {
     beforeStep_ = position_;
-    position_ = drawn_ = std::min(position_ + step_, maximum_);
+    position_ = std::min(position_ + step_, maximum_);
+    // A bar of step 0 stays where the run's bytes drew it.
+    drawn_ = step_ == 0 ? std::max(drawn_, position_) : position_;
     sync();
 }
 
 void PixelProgressBar::drawWithinStep(int64_t done, int64_t total)
 {
+    if (step_ == 0)
+        return;
     drawn_ = done >= total ? position_
                            : beforeStep_ + static_cast<int>((int64_t(position_) - beforeStep_) * std::max<int64_t>(done, 0) / total);
+    sync();
+}
+
+void PixelProgressBar::drawRunBytes(int64_t done, int64_t total)
+{
+    if (step_ != 0 || total <= 0)
+        return;
+    const int64_t along = int64_t(maximum_) * std::clamp<int64_t>(done, 0, total) / total;
+    drawn_ = std::max(position_, static_cast<int>(along));
     sync();
 }
 

@@ -22,6 +22,7 @@ public:
     void setShown(bool shown) override { setVisible(shown); }
     bool isShown() const override { return !isHidden(); }
     void drawWithinStep(int64_t done, int64_t total) override;
+    void drawRunBytes(int64_t done, int64_t total) override;
     // The position the bar is drawn at.
     int drawnPosition() const { return drawn_; }
 

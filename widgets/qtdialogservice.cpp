@@ -15,8 +15,6 @@ namespace corvane {
 
 namespace {
 
-QWidget *activeOwner() { return QApplication::activeWindow(); }
-
 QMessageBox::Icon iconOf(MessageForm form)
 {
     switch (form) {
@@ -88,9 +86,17 @@ std::unique_ptr<QMessageBox> failureReportBoxFor(const QString &errorText, QWidg
     return box;
 }
 
+QWidget *QtDialogService::owner() const
+{
+    // A window that is no longer shown (the busy dialog just closed) can
+    // still be the active one for a moment.
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : home_;
+}
+
 Answer QtDialogService::showMessage(MessageForm form, const QString &text, DefaultButton defaultButton)
 {
-    const std::unique_ptr<QMessageBox> box = messageBoxFor(form, text, activeOwner(), defaultButton);
+    const std::unique_ptr<QMessageBox> box = messageBoxFor(form, text, owner(), defaultButton);
     box->exec();
     if (form == MessageForm::Confirmation || form == MessageForm::Warning)
         return box->clickedButton() == box->button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
@@ -99,7 +105,7 @@ Answer QtDialogService::showMessage(MessageForm form, const QString &text, Defau
 
 void QtDialogService::failureReport(const QString &errorText)
 {
-    failureReportBoxFor(errorText, activeOwner())->exec();
+    failureReportBoxFor(errorText, owner())->exec();
 }
 
 QString qtFilterFrom(const QString &pairs)
@@ -121,7 +127,7 @@ QString qtFilterFrom(const QString &pairs)
 
 bool QtDialogService::execute(FileDialog &dialog)
 {
-    QFileDialog box(activeOwner());
+    QFileDialog box(owner());
     box.setOption(QFileDialog::DontUseNativeDialog, false);
     box.setNameFilter(qtFilterFrom(dialog.filter));
     if (!dialog.initialDir.isEmpty())
@@ -152,15 +158,17 @@ bool QtDialogService::execute(FileDialog &dialog)
 
 std::optional<QString> QtDialogService::chooseFolder(const QString &title, const QString &initialFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(activeOwner(), title, initialFolder);
+    const QString folder = QFileDialog::getExistingDirectory(owner(), title, initialFolder);
     if (folder.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(folder);
 }
 
-void QtDialogService::openFolder(const QString &folder)
+bool QtDialogService::openFolder(const QString &folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    // False where no program to open folders with is found (on Linux, no
+    // xdg-open or another opener Qt knows).
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 int QtDialogService::execModal(QObject &window)

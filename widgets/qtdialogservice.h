@@ -11,13 +11,24 @@ namespace corvane {
 
 class QtDialogService : public DialogService {
 public:
-    // Dialogs are owned by the window that is active when they open.
+    // The program's main window: it owns the dialogs that open while none of
+    // the program's windows is active (a run that ends while the user works
+    // elsewhere), so they still open over it.
+    void setHomeWindow(QWidget *window) { home_ = window; }
+    // The window a dialog opening now belongs to, and is centred on: the
+    // active window, else the home window.
+    QWidget *owner() const;
+
+    // Dialogs are owned by owner().
     Answer showMessage(MessageForm form, const QString &text, DefaultButton defaultButton) override;
     void failureReport(const QString &errorText) override;
     bool execute(FileDialog &dialog) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override;
-    void openFolder(const QString &folder) override;
+    bool openFolder(const QString &folder) override;
     int execModal(QObject &window) override;
+
+private:
+    QWidget *home_ = nullptr;
 };
 
 // The box of each message form and of the failure report, ready to be run:

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -77,6 +78,27 @@ private:
     QSize designSize_;
 };
 
+// A push button that Enter presses as Space does, as buttons do on every
+// desktop. (Qt leaves Enter to the default button of a dialog; the main
+// window has none.)
+class DesktopButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QString withoutMnemonic(QString caption)
 {
     caption.remove(QLatin1Char('&'));
@@ -86,7 +108,7 @@ QString withoutMnemonic(QString caption)
 
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption, const QString &iconName)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new DesktopButton(caption, parent);
     b->setObjectName(objectName);
     b->setAccessibleName(withoutMnemonic(caption));
     b->setAutoDefault(false);

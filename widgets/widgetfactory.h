@@ -17,7 +17,7 @@ class QWidget;
 
 namespace corvane::ui {
 
-// A push button; `iconName` names its picture in the desktop's icon theme
+// A push button that Enter and Space press; `iconName` names its picture in the desktop's icon theme
 // (see themeIcon for the names that have a bundled picture).
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption,
                     const QString &iconName = QString());

@@ -1,4 +1,5 @@
 // The pages' layout as the window grows and in other styles and fonts.
+#include "platform/system.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
 
@@ -79,17 +80,25 @@ TEST_F(Layout, TheLineNumberBoxShowsItsHintWholeInEveryStyleAndFont)
     }
 }
 
-TEST_F(Layout, TheUnitListIsNamedByItsLabelNotItsValue)
+TEST_F(Layout, TheUnitListTellsItsUnitAndItsLabel)
 {
     form->InBytes->setText(QStringLiteral("700"));
     form->ComboBox1->setCurrentIndex(2);
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->ComboBox1);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->text(QAccessible::Name), "Output Files Size:");
+    // Named by its unit where Qt names lists so (Linux), by its label on Windows.
+    EXPECT_EQ(list->text(QAccessible::Name), kWindowsBuild ? "Output Files Size:" : "MB");
     EXPECT_EQ(list->text(QAccessible::Value), "MB");
     EXPECT_EQ(list->role(), QAccessible::ComboBox);
     ASSERT_EQ(list->childCount(), 1);
     EXPECT_EQ(list->child(0)->object(), form->ComboBox1->view()) << "the list that drops down";
+
+    // Labelled by the caption over the size and its unit.
+    const auto labels = list->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->object(), form->Label4);
+    EXPECT_EQ(labels[0].first->text(QAccessible::Name), "Output Files Size:");
+    EXPECT_TRUE(list->relations(QAccessible::Controlled).isEmpty());
 }
 
 // A desktop whose font is taller than the design allowed for: the panels

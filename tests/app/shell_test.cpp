@@ -167,17 +167,19 @@ TEST_F(Shell, OpensOnTheFirstPageWithItsHintAndTheFixedCaptions)
 
 TEST_F(Shell, MenuCaptionsInOrder)
 {
+    // The captions as the menus show them: a mnemonic's "&" only underlines its letter.
+    const auto shown = [](QString caption) { return caption.remove('&'); };
     QStringList file;
     for (QAction *a : form->File1->actions())
-        file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        file << (a->isSeparator() ? QStringLiteral("-") : shown(a->text()));
     EXPECT_EQ(file, (QStringList{"Auto-split", "Auto-merge", "-", "Manual Split Points", "-", "Join (Any Files)",
                                  "Manual Join (Text Files)", "-", "Exit"}));
     QStringList help;
     for (QAction *a : form->Help1->actions())
-        help << a->text();
+        help << shown(a->text());
     EXPECT_EQ(help, (QStringList{"Help ", "About"}));
-    EXPECT_EQ(form->File1->title(), "File");
-    EXPECT_EQ(form->Help1->title(), "Help");
+    EXPECT_EQ(shown(form->File1->title()), "File");
+    EXPECT_EQ(shown(form->Help1->title()), "Help");
 }
 
 TEST_F(Shell, EveryWayOfSwitchingPagesGivesThatPagesHint)

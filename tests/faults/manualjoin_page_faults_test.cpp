@@ -1,9 +1,11 @@
-// The manual join page saving its document where the writing fails: the
+// The manual join page saving its document where the writing fails, and
+// adding a file whose reading fails (on the worker that reads it): the
 // failure report names the stream's error, the document keeps its text (so
 // it can be saved elsewhere), nothing stays open and the files it was built
 // from keep their bytes.
 #include "page_fault_fixture.h"
 
+#include "manualjoin/editortext.h"
 #include "manualjoin/editorview.h"
 
 #include <QFile>
@@ -66,6 +68,26 @@ TEST_F(ManualJoinSaveFault, AFullDiskOrDeviceIsReportedAndTheDocumentKept)
     save(dir.file("again.txt"));
     EXPECT_TRUE(dialogs.failureReports.isEmpty());
     EXPECT_EQ(test::readAll(dir.file("again.txt")), test::readAll(dir.file("before.txt")));
+}
+
+TEST_F(ManualJoinSaveFault, AReadFailureWhileAFileIsAddedChangesNothing)
+{
+    const QString kept = dir.write("kept.txt", "kept\r\n");
+    addToTheEnd(kept);
+    const QString failing = dir.write("failing.txt", QByteArray(100000, 'b'));
+    noteBefore({kept, failing});
+    for (QPushButton *add : {form->BitBtn28, form->BitBtn30}) {
+        dialogs.clear();
+        faults::failReadsAfter(30000, EIO);
+        dialogs.chooseFile(failing);
+        add->click();
+        expectFailureHandled("Stream read error.", {form->BitBtn28, form->BitBtn29, form->BitBtn30, form->SynEdit3},
+                             nullptr);
+        EXPECT_EQ(form->SynEdit3->lines(), (QStringList{"kept", ""}));
+        EXPECT_TRUE(form->SynEdit3->isVisible());
+        EXPECT_EQ(form->SynEdit4->count(), 0);
+        faults::clearFaults();
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The reading rule of text files on arbitrary bytes, against a reference
 // written from the rule: the mark chooses the encoding and is dropped; UTF-16
 // takes two bytes per unit (an odd last byte is one U+FFFD); UTF-8 after a
-// mark decodes every well-formed sequence and turns every other byte into one
-// U+FFFD; without a mark the text is UTF-8 when every sequence is well formed
+// mark decodes every well-formed sequence and every other byte as its
+// Windows-1252 character; without a mark the text is UTF-8 when every sequence is well formed
 // and otherwise Windows-1252, every byte one character; lines end at an
 // optional U+2028, then an optional CR, then an optional LF. The lines and
 // the breaks between them account for every unit of the text, and a file
@@ -56,7 +56,11 @@ constexpr LeadRule kLeadRules[] = {
     {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
 };
 
-QString referenceUtf8(const QByteArray &bytes, bool *wellFormed = nullptr)
+QString referenceWindows1252(const QByteArray &bytes);
+
+// Each byte that is not part of a well-formed sequence becomes U+FFFD, or
+// with `keepBytes` its Windows-1252 character.
+QString referenceUtf8(const QByteArray &bytes, bool *wellFormed = nullptr, bool keepBytes = false)
 {
     if (wellFormed)
         *wellFormed = true;
@@ -81,7 +85,7 @@ QString referenceUtf8(const QByteArray &bytes, bool *wellFormed = nullptr)
         if (length == 0) {
             if (wellFormed)
                 *wellFormed = false;
-            text += QChar(0xFFFD);
+            text += keepBytes ? referenceWindows1252(bytes.mid(i, 1)) : QString(QChar(0xFFFD));
             ++i;
             continue;
         }
@@ -127,7 +131,7 @@ QString referenceDecode(const QByteArray &bytes, SaveEncoding encoding, AnsiCode
         return referenceWindows1252(bytes);
     }
     if (encoding == SaveEncoding::Utf8)
-        return referenceUtf8(bytes);
+        return referenceUtf8(bytes, nullptr, true);
     QString text;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
         const auto lo = static_cast<unsigned char>(bytes[encoding == SaveEncoding::Utf16LE ? i : i + 1]);

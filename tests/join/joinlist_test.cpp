@@ -84,3 +84,65 @@ TEST(JoinList, RemovesTheSelectedItemsAndKeepsTheCurrentOneWhenItStays)
     EXPECT_FALSE(corvane::removeSelected(list));
     expectList(list, {"a", "b", "c", "d"}, {false, false, false, false}, 2, "none selected");
 }
+
+TEST(JoinList, DroppingTheSelectedItemsMovesThemTogetherBeforeTheRow)
+{
+    const struct {
+        const char *what;
+        QList<int> selected;
+        int current;
+        int row;
+        QStringList items;
+        int currentAfter;
+    } cases[] = {
+        {"one item down past the next", {0}, 0, 2, {"b", "a", "c", "d"}, 1},
+        {"one item to the end", {1}, 1, 4, {"a", "c", "d", "b"}, 3},
+        {"one item to the top", {3}, 3, 0, {"d", "a", "b", "c"}, 0},
+        {"two apart, gathered in their order", {0, 2}, 2, 4, {"b", "d", "a", "c"}, 3},
+        {"two apart, to the middle", {0, 3}, 0, 2, {"b", "a", "d", "c"}, 1},
+        {"the current item unselected keeps its place in the others", {3}, 1, 0, {"d", "a", "b", "c"}, 2},
+    };
+    for (const auto &c : cases) {
+        JoinList list = fourItems(c.selected, c.current);
+        EXPECT_TRUE(corvane::moveSelectedTo(list, c.row)) << c.what;
+        QList<bool> selected;
+        for (const QString &item : list.items)
+            selected << fourItems(c.selected, c.current).selected[QStringList({"a", "b", "c", "d"}).indexOf(item)];
+        expectList(list, c.items, selected, c.currentAfter, c.what);
+    }
+
+    // Onto itself, or just after itself: nothing changes.
+    for (int row : {1, 2}) {
+        JoinList list = fourItems({1}, 1);
+        EXPECT_FALSE(corvane::moveSelectedTo(list, row));
+        expectList(list, {"a", "b", "c", "d"}, {false, true, false, false}, 1, "in place");
+    }
+    JoinList none = fourItems({}, 2);
+    EXPECT_FALSE(corvane::moveSelectedTo(none, 0));
+}
+
+TEST(JoinList, TheProposedTargetIsTheFirstFilesNameWithoutItsPartSuffixInItsFolder)
+{
+    const struct {
+        const char *first;
+        const char *target;
+        bool windows;
+    } cases[] = {
+        {"/v/movie.avi_part_1.avi", "/v/movie.avi", false},
+        {"/v/movie.avi_part_12.avi", "/v/movie.avi", false},
+        {"/v/archive.tar.gz_part_3.gz", "/v/archive.tar.gz", false},
+        {"/v/README_part_2", "/v/README", false},
+        // The folder keeps its name; only the file's suffix goes.
+        {"/x_part_1/a.txt_part_1.txt", "/x_part_1/a.txt", false},
+        // A name without a part suffix, or with one not before its extension.
+        {"/v/notes.txt", "/v/notes.txt", false},
+        {"/v/a_part_1x.txt", "/v/a_part_1x.txt", false},
+        {"/v/a_part_.txt", "/v/a_part_.txt", false},
+        {"C:\\data\\movie.avi_part_7.avi", "C:\\data\\movie.avi", true},
+        {"D:\\movie.avi_part_1.avi", "D:\\movie.avi", true},
+    };
+    for (const auto &c : cases) {
+        const corvane::path::Rules &rules = c.windows ? corvane::path::windowsRules() : corvane::path::posixRules();
+        EXPECT_EQ(corvane::proposedTarget(QString::fromLatin1(c.first), rules), QString::fromLatin1(c.target)) << c.first;
+    }
+}

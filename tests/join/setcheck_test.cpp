@@ -114,3 +114,31 @@ TEST(SetCheck, SummaryCountsPartsAndBytes)
     EXPECT_EQ(setSummaryText(1, 5, false), "1 part, 5 bytes");
     EXPECT_EQ(setSummaryText(3, 0, true), "3 parts, 0 bytes, checksums present");
 }
+
+// After the join: the first part whose digest differs is named, even when a
+// later one differs too; the whole file only when every part matched, or
+// when the file lists no parts.
+TEST(SetCheck, TheFirstPartThatDiffersIsNamedAfterTheJoin)
+{
+    SetOnDisk set;
+    const Sha256Digest a = sha256Of("a"), b = sha256Of("b"), c = sha256Of("c"), whole = sha256Of("abc");
+    set.checksums.partDigests = {a, b, c};
+    set.checksums.whole = whole;
+    const QString target = "/v/m.avi";
+    EXPECT_EQ(joinedSetMismatch(set.checksums, {a, b, c}, whole, target), std::nullopt);
+
+    const std::optional<QString> second = joinedSetMismatch(set.checksums, {a, c, b}, sha256Of("acb"), target);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->startsWith("The joined file \"/v/m.avi\" is not the file that was split: part 2 of 3, "
+                                   "\"/v/m.avi_part_2.avi\", differs from the checksum file \"/v/m.avi.sha256\"."))
+        << second->toStdString();
+    EXPECT_TRUE(second->endsWith("The joined file is left as it is, for you to inspect."));
+
+    const std::optional<QString> wholeOnly = joinedSetMismatch(set.checksums, {a, b, c}, sha256Of("x"), target);
+    ASSERT_TRUE(wholeOnly);
+    EXPECT_TRUE(wholeOnly->contains("its SHA-256 checksum differs from the one in the checksum file"));
+
+    SetChecksums onlyWhole{"/v/m.avi.sha256", {}, {}, whole};
+    EXPECT_EQ(joinedSetMismatch(onlyWhole, {a, b, c}, whole, target), std::nullopt);
+    EXPECT_TRUE(joinedSetMismatch(onlyWhole, {a, b, c}, sha256Of("x"), target));
+}

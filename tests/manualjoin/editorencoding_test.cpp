@@ -32,12 +32,46 @@ TEST(EditorEncoding, EveryBreakBecomesCrLf)
     EXPECT_EQ(withCrLfBreaks(separator), separator);
 }
 
+TEST(EditorEncoding, LoneSurrogatesTakeTheThreeBytesOfTheirValueAndComeBackAsOneUnit)
+{
+    const QChar high(0xD83D), low(0xDE00);
+    const struct {
+        const char *what;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"a pair is one character of four bytes", QString(high) + low, "\xF0\x9F\x98\x80"},
+        {"lone high", QString("a") + high + "b", "a\xED\xA0\xBD" "b"},
+        {"lone low", QString(low), "\xED\xB8\x80"},
+        {"low before high is two lone ones", QString(low) + high, "\xED\xB8\x80\xED\xA0\xBD"},
+        {"first and last surrogate", QString(QChar(0xD800)) + "\n" + QChar(0xDFFF), "\xED\xA0\x80\r\n\xED\xBF\xBF"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = corvane::editorBytesOf(c.text);
+        EXPECT_EQ(bytes, c.bytes) << c.what;
+        const QString crLf = withCrLfBreaks(c.text);
+        EXPECT_EQ(corvane::decodeEditorBytes(bytes.constData(), bytes.size()), crLf) << c.what;
+        EXPECT_EQ(corvane::editorUnitsOf(bytes.constData(), bytes.size()), crLf.size()) << c.what;
+        // Every count of units ends on a character's bytes.
+        for (qsizetype units = 0; units <= crLf.size(); ++units) {
+            const int64_t offset = corvane::editorOffsetOfUnits(bytes.constData(), bytes.size(), units);
+            const QString before = corvane::decodeEditorBytes(bytes.constData(), offset);
+            EXPECT_TRUE(before == crLf.left(units) || (before == crLf.left(units - 1) && crLf[units - 1].isHighSurrogate()
+                                                       && units < crLf.size() && crLf[units].isLowSurrogate()))
+                << c.what << " " << units;
+        }
+    }
+    EXPECT_EQ(corvane::editorSequenceLength(reinterpret_cast<const unsigned char *>("\xED\x9F\xBF"), 3), 3); // U+D7FF
+    EXPECT_EQ(corvane::editorSequenceLength(reinterpret_cast<const unsigned char *>("\xED\xA0"), 2), 0);
+    EXPECT_EQ(corvane::editorSequenceLength(reinterpret_cast<const unsigned char *>("\xED\xC0\x80"), 3), 0);
+}
+
 namespace {
-// The component's bytes saved the plain way: decoded leniently, breaks made
-// CR LF, each unit low byte first.
+// The component's bytes saved the plain way: decoded, breaks made CR LF, each
+// unit low byte first.
 QByteArray utf16LeReference(const QByteArray &bytes)
 {
-    const QString text = withCrLfBreaks(corvane::decodeUtf8Lenient(bytes.constData(), bytes.size()));
+    const QString text = withCrLfBreaks(corvane::decodeEditorBytes(bytes.constData(), bytes.size()));
     QByteArray out;
     for (QChar c : text) {
         out.append(char(c.unicode() & 0xFF));
@@ -60,7 +94,7 @@ QByteArray utf16LePieces(const QByteArray &bytes, int *pieces = nullptr)
 }
 } // namespace
 
-TEST(EditorEncoding, SavedPiecesAreTheLenientDecodingWithCrLfBreaks)
+TEST(EditorEncoding, SavedPiecesAreTheDecodedTextWithCrLfBreaks)
 {
     const QByteArray cases[] = {
         QByteArray(),
@@ -69,13 +103,15 @@ TEST(EditorEncoding, SavedPiecesAreTheLenientDecodingWithCrLfBreaks)
         QByteArray("a\xF0\x9F\x98\x80\tb\0c\xC3\xA9\xE2\x82\xAC", 14), // characters of every length and U+0000
         QByteArray("\xFF\xC3" "a\xE2\x82\r\n\xF0\x9F\x98", 10),
         QByteArray("12345678\r\n12345678\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"),
+        QByteArray("\xED\xA0\x80x\xED\xBF\xBF\xED\xA0"), // lone surrogates, and two bytes of none
     };
     for (const QByteArray &bytes : cases)
         EXPECT_EQ(utf16LePieces(bytes), utf16LeReference(bytes)) << bytes.toHex(' ').constData();
 
     // Long texts go in several pieces, which may end anywhere in a sequence
     // or between CR and LF.
-    const QByteArray fragments[] = {"abcdefgh", "\r", "\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE2\x82\xAC", "\xFF", "x"};
+    const QByteArray fragments[] = {"abcdefgh", "\r", "\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE2\x82\xAC", "\xFF", "x",
+                                    "\xED\xB0\x81"};
     std::mt19937 random(5);
     for (int round = 0; round < 3; ++round) {
         QByteArray bytes;

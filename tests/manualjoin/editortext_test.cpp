@@ -77,12 +77,59 @@ TEST(EditorText, ReadsAsTheReadingRuleDoes)
     }
 }
 
-TEST(EditorText, LoneSurrogateBecomesAQuestionMarkAsTheViewStoresIt)
+TEST(EditorText, LoneSurrogatesAndInvalidBytesAfterAUtf8MarkKeepTheirUnits)
 {
-    // A high surrogate with no low one after it, then a lone low surrogate.
-    const QByteArray file = bytes("\xFF\xFE\x3D\xD8x\0\n\0\x00\xDE");
-    expectSameAsReadingRule(file, "lone surrogates");
-    EXPECT_EQ(EditorText::fromFileBytes(file).lines(), (QStringList{"?x", "?"}));
+    const struct {
+        const char *what;
+        QByteArray file;
+        QByteArray text; // in the component's bytes
+        QStringList lines;
+    } cases[] = {
+        // A high surrogate with no low one after it, then a lone low
+        // surrogate: each in the three bytes of its value.
+        {"lone surrogates", bytes("\xFF\xFE\x3D\xD8x\0\n\0\x00\xDE"), bytes("\xED\xA0\xBDx\r\n\xED\xB8\x80"),
+         {QString(QChar(0xD83D)) + "x", QString(QChar(0xDE00))}},
+        {"lone surrogate in UTF-16 BE", bytes("\xFE\xFF\0A\xDB\xFF\0B"), bytes("A\xED\xAF\xBF" "B"),
+         {QString("A") + QChar(0xDBFF) + "B"}},
+        {"UTF-8 mark and an invalid byte", bytes("\xEF\xBB\xBF" "caf\xE9"), bytes("caf\xC3\xA9"),
+         {QString::fromUtf8("caf\xC3\xA9")}},
+        {"invalid bytes beside valid characters and breaks", bytes("\xEF\xBB\xBF\x80\xC3\xA9\r\xE2\x80\xA8\x9D\xFF"),
+         bytes("\xE2\x82\xAC\xC3\xA9\r\n\r\n\xC2\x9D\xC3\xBF"),
+         {QString::fromUtf8("\xE2\x82\xAC\xC3\xA9"), QString(), QString::fromUtf8("\xC2\x9D\xC3\xBF")}},
+    };
+    for (const auto &c : cases) {
+        expectSameAsReadingRule(c.file, c.what);
+        const EditorText text = EditorText::fromFileBytes(c.file);
+        EXPECT_EQ(text.bytes(), c.text) << c.what;
+        EXPECT_EQ(text.lines(), c.lines) << c.what;
+    }
+}
+
+TEST(EditorText, TheMeasureIsWhatTheTextTakesAndTellsOfNul)
+{
+    const struct {
+        const char *what;
+        QByteArray file;
+        bool holdsNul;
+    } cases[] = {
+        {"empty", bytes(""), false},
+        {"CR LF text", bytes("ab\r\ncd\r\n"), false},
+        {"LF text with NUL", bytes("a\0b\nc"), true},
+        {"UTF-8 after a mark with a break of U+2028", bytes("\xEF\xBB\xBF" "a\xE2\x80\xA8" "b"), false},
+        {"Windows-1252 with NUL", bytes("\xE9\0\r"), true},
+        {"UTF-16 with U+0000", bytes("\xFF\xFE" "a\0\0\0"), true},
+        {"UTF-16 without it", bytes("\xFF\xFE" "a\0\n\0\0\x01"), false},
+        {"invalid UTF-8 after a mark with NUL", bytes("\xEF\xBB\xBF\xFF\0"), true},
+    };
+    for (const auto &c : cases) {
+        corvane::EditorTextReader reader(c.file);
+        const corvane::EditorTextReader::Measure measure = reader.measure();
+        const EditorText text = reader.make();
+        EXPECT_EQ(measure.bytes, text.bytes().size()) << c.what;
+        EXPECT_EQ(measure.lines, text.count()) << c.what;
+        EXPECT_EQ(measure.holdsNul, c.holdsNul) << c.what;
+        EXPECT_EQ(text.bytes(), expectedBytes(corvane::readTextLines(c.file))) << c.what;
+    }
 }
 
 TEST(EditorText, RandomFilesReadAsTheReadingRuleDoes)

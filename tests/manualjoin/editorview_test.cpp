@@ -543,3 +543,28 @@ TEST_F(Editor, InputMethodsSeeTheCaretsLine)
     EXPECT_EQ(editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 1);
     EXPECT_EQ(editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QString());
 }
+
+TEST_F(Editor, TextScrolledSidewaysNeverDrawsOverTheGutter)
+{
+    // Lines with a control character (drawn as a box) between long runs of
+    // text, as a binary file has them, scrolled so that the box of each line
+    // is in sight and the run before it stands across the left edge of the
+    // text.
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines << QString(300, 'x') + QChar(i % 2 ? 0x01 : 0) + QString(300, 'y');
+    view->addStrings(lines);
+    QApplication::processEvents();
+    long textStart = component()->SendScintilla(Sci::SCI_GETMARGINLEFT);
+    for (unsigned long margin = 0; margin < 5; ++margin)
+        textStart += component()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, margin);
+    const auto gutter = [&] {
+        return component()->viewport()->grab().toImage().copy(0, 0, int(textStart), component()->viewport()->height());
+    };
+    const QImage unscrolled = gutter();
+    const long box = component()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, 300L) - textStart;
+    for (long before : {50L, 150L}) {
+        component()->SendScintilla(Sci::SCI_SETXOFFSET, static_cast<unsigned long>(box - before));
+        EXPECT_EQ(gutter(), unscrolled) << "the box " << before << " pixels right of the gutter";
+    }
+}

@@ -112,12 +112,13 @@ TEST(LargeText, AgreesWithTheReadingRuleAndEveryOffsetDecodesToTheLinePrefix)
                 ASSERT_GE(offset, previous);
                 previous = offset;
                 // The bytes before the position decode to the units before it
-                // (a column inside a surrogate pair counts from the pair's start).
+                // (a column inside a surrogate pair counts from the pair's
+                // start, in UTF-16 too).
                 const int64_t from = (l == 1) ? text.markLength() : lineStart;
                 QString prefix = corvane::decodeText(file.constData() + from, offset - from, text.encoding(), text.codePage());
                 QString want = line.left(c - 1);
-                if (!want.isEmpty() && want.back().isHighSurrogate() && text.encoding() != corvane::SaveEncoding::Utf16LE
-                    && text.encoding() != corvane::SaveEncoding::Utf16BE)
+                if (!want.isEmpty() && want.back().isHighSurrogate() && c - 1 < line.size()
+                    && line.at(c - 1).isLowSurrogate())
                     want.chop(1);
                 ASSERT_EQ(prefix, want) << file.toHex().constData() << " at " << c << "," << l;
             }

@@ -43,7 +43,7 @@ struct Character {
 // valid UTF-8 sequence.
 QString randomUnits(std::mt19937 &random, int64_t units)
 {
-    static const QStringList pool{"a", "b", "c", "x", "y", " ", " ", " ", "\t", "\u00E9", "\u20AC", "\u4E2D",
+    static const QStringList pool{"a", "b", "c", "x", "y", " ", " ", " ", "\t", "\u00E9", "\u20AC", "\u4E2D", "e\u0301",
                                   QString::fromUtf8("\xF0\x9F\x98\x80")};
     QString text;
     while (text.size() < units)
@@ -75,19 +75,20 @@ Line encodeLine(const QString &text, Kind kind, std::mt19937 &random)
         default:
             bytes = character.toUtf8();
         }
-        line.bytes += bytes;
-        line.units += character;
-        // UTF-16 places a position between the two units of a pair, as it
-        // does anywhere else; UTF-8 and the code page at the pair's start.
-        if (kind == Kind::Utf16LE) {
-            for (qsizetype u = 0; u < character.size(); ++u)
-                line.characters.push_back({2, 1});
+        // A position between the two units of a pair is at the pair's start,
+        // in every encoding; one before a combining mark at its letter's.
+        const bool joins = character.front().isMark() && !line.units.isEmpty() && !line.units.endsWith('\t');
+        if (joins) {
+            line.characters.back().bytes += int(bytes.size());
+            line.characters.back().units += int(character.size());
         } else {
             line.characters.push_back({int(bytes.size()), int(character.size())});
         }
+        line.bytes += bytes;
+        line.units += character;
         if (kind == Kind::Utf8WithInvalidBytes && random() % 500 == 0) {
             line.bytes += "\xFF";
-            line.units += QChar(0xFFFD);
+            line.units += QChar(0xFF); // its Windows-1252 character
             line.characters.push_back({1, 1});
         }
     }

@@ -7,7 +7,9 @@
 #include "support/temp_files.h"
 #include "textcore/sizetext.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -431,16 +433,75 @@ TEST_F(ManualSplit, SelectAllSelectsEverythingAndKeepsWordWrap)
     EXPECT_FALSE(view->wordWrap());
 }
 
-TEST_F(ManualSplit, ADoubleClickedWordIsCutFromTheStartOfTheText)
+TEST_F(ManualSplit, ADoubleClickedWordIsSelectedAndCutFromTheStartOfTheText)
 {
     open(dir.write("words.txt", "alpha beta gamma\r\ndelta\r\n"));
     const std::optional<QPoint> at = view->pointOf({8, 1});
     ASSERT_TRUE(at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, *at + QPoint(1, 4));
-    EXPECT_EQ(view->selText(), "beta");
+    // Highlight, label and piece agree from the double-click on.
+    EXPECT_EQ(view->selectionBegin(), (TextPosition{1, 1}));
+    EXPECT_EQ(view->selText(), "alpha beta");
+    EXPECT_EQ(form->Label1->text(), selected(10));
+    dialogs.cancelFileDialog();
+    form->BitBtn2->click();
+    EXPECT_EQ(view->selText(), "alpha beta");
+    EXPECT_EQ(form->Label1->text(), selected(10));
     cut(dir.file("p1"));
     EXPECT_EQ(corvane::test::readAll(dir.file("p1")), "alpha beta");
     EXPECT_EQ(view->text().lineText(1), " gamma");
+}
+
+TEST_F(ManualSplit, ASelectionInsideTheTextIsCutFromTheStartAndKeptWhenNothingIsWritten)
+{
+    // As a drag released outside the view leaves it: from a point inside the
+    // text, the label not yet updated.
+    const QString source = dir.write("words.txt", "alpha beta gamma\r\ndelta\r\n");
+    open(source);
+    view->setSelStart({7, 1});
+    view->setSelEnd({11, 1});
+    const QString label = form->Label1->text();
+    for (const QString &name : {QString(), source}) {
+        if (name.isEmpty())
+            dialogs.cancelFileDialog();
+        else
+            dialogs.chooseFile(name);
+        form->BitBtn2->click();
+        EXPECT_EQ(view->selectionBegin(), (TextPosition{7, 1})) << name.toStdString();
+        EXPECT_EQ(view->selectionEnd(), (TextPosition{11, 1}));
+        EXPECT_EQ(form->Label1->text(), label);
+    }
+    // Written: the piece from the start, as the label said when it was cut.
+    cut(dir.file("p1"));
+    EXPECT_EQ(corvane::test::readAll(dir.file("p1")), "alpha beta");
+    EXPECT_EQ(form->Label1->text(), selected(10));
+}
+
+TEST_F(ManualSplit, CtrlCCopiesUpToTheLimitAndRefusesMoreWithAMessage)
+{
+    const int64_t limit = corvane::LargeTextView::kCopyLimit;
+    QByteArray text = QByteArray(limit - 2, 'a') + "\r\nbc";
+    open(dir.write("big.txt", text));
+    QApplication::clipboard()->setText("before");
+    view->setFocus();
+    view->setSelStart({1, 2}); // the first line and its break: the limit exactly
+    view->setSelEnd({1, 1});
+    ASSERT_EQ(view->selLength(), limit);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), limit);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    QApplication::clipboard()->setText("before");
+    form->BitBtn17->click(); // two bytes more
+    ASSERT_EQ(view->selLength(), limit + 2);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].form, corvane::MessageForm::Plain);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The selection is too large to copy: Ctrl+C copies at most 4 MB of text at once. "
+              "Select less text, or use \"Cut and Save\" to write the selection to a file.");
+    EXPECT_TRUE(view->selAvail()); // the selection stays
 }
 
 TEST_F(ManualSplit, SplitFile2WritesWhatRemainsOfTheCountAndAnEmptyPiecePastTheEnd)

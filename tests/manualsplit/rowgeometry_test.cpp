@@ -181,7 +181,8 @@ TEST(RowGeometry, ThePositionAtAPoint)
         {&plain, {16, 0, 0}, false, {kLeft + 25, 105}, {4, 20}}, // below the last line
         {&plain, {}, false, {kLeft + 40, 25}, {2, 2}}, // on a tab: before it or after it
         {&plain, {}, false, {kLeft + 50, 25}, {3, 2}},
-        {&plain, {}, false, {kLeft + 10, 45}, {1, 3}}, // between two surrogates: before the pair
+        {&plain, {}, false, {kLeft + 9, 45}, {1, 3}},  // in the left half of a pair's two columns: before it
+        {&plain, {}, false, {kLeft + 11, 45}, {3, 3}}, // in the right half: after it
         {&plain, {1, 0, 1015}, false, {kLeft + 95, 5}, {1025, 1}}, // at most column 1025 without word wrap
         {&plain, {}, false, {kLeft + 20000, 5}, {1025, 1}},
         {&plain, {1, 0, 5}, false, {kLeft, 65}, {6, 4}}, // scrolled sideways

@@ -37,3 +37,33 @@ TEST(TextLayout, WrapsAfterBlanksElseAtTheWidth)
     EXPECT_EQ(corvane::rowOfUnit({0, 4, 8}, 4), 1);
     EXPECT_EQ(corvane::rowOfUnit({0, 4, 8}, 20), 2);
 }
+
+TEST(TextLayout, CellsHoldACharacterWithItsMarksAndWideCharactersTakeTwoColumns)
+{
+    // e + acute, CJK, an emoji (two units), a mark at the start and after a tab.
+    EXPECT_EQ(displayColumns(u"e\u0301x"), (std::vector<int64_t>{0, 1, 1, 2}));
+    EXPECT_EQ(displayColumns(u"\u4E2Dx"), (std::vector<int64_t>{0, 2, 3}));
+    EXPECT_EQ(displayColumns(u"\U0001F600x"), (std::vector<int64_t>{0, 2, 2, 3}));
+    EXPECT_EQ(displayColumns(u"\u0301a"), (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(displayColumns(u"\t\u0301"), (std::vector<int64_t>{0, 8, 9}));
+    // A column never maps into a cell: before it in its left half, after it
+    // and its marks in the right half.
+    const std::vector<int64_t> columns = displayColumns(u"e\u0301\u0301\u4E2Dx");
+    const struct {
+        double column;
+        int64_t unit;
+    } cases[] = {{0.4, 0}, {0.6, 3}, {1.0, 3}, {1.9, 3}, {2.0, 4}, {3.2, 4}, {3.6, 5}};
+    for (const auto &c : cases)
+        EXPECT_EQ(unitAtColumn(columns, c.column), c.unit) << c.column;
+}
+
+TEST(TextLayout, RowsNeverBeginInsideACell)
+{
+    // A wide character that does not fit starts the next row whole; marks
+    // stay with their letter, also with one after a blank.
+    EXPECT_EQ(wrapRows(u"abc\U0001F600d", 4), (std::vector<int64_t>{0, 3}));
+    EXPECT_EQ(wrapRows(u"ab\u4E2D\u4E2D", 3), (std::vector<int64_t>{0, 2, 3}));
+    EXPECT_EQ(wrapRows(u"abce\u0301\u0301fg", 4), (std::vector<int64_t>{0, 6}));
+    EXPECT_EQ(wrapRows(u"ab \u0301cdefg", 4), (std::vector<int64_t>{0, 5})); // not after the blank: at the width
+    EXPECT_EQ(wrapRows(u"\U0001F600", 1), (std::vector<int64_t>{0})); // wider than the row: a row of its own
+}

@@ -236,3 +236,79 @@ TEST(PixelProgressBar, IsDrawnAlongItsLastStepWhileItsPositionStays)
         EXPECT_EQ(bar.value(), s.drawn) << s.what;
     }
 }
+
+// More units than pixels: the step is 0 and the bar follows the bytes of
+// the whole run, never drawn back as the next unit begins.
+TEST(PixelProgressBar, OfStepZeroFollowsTheRunsBytes)
+{
+    PixelProgressBar bar;
+    bar.setMaximum(200);
+    bar.setStep(0);
+    bar.setPosition(1);
+    const int64_t total = int64_t(1492) * 1440000;
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        int drawn;
+    } steps[] = {
+        {"the first unit begins", [&] { stepForUnitOfWork(bar); }, 1},
+        {"inside it", [&] { bar.drawWithinStep(700000, 1440000); bar.drawRunBytes(700000, total); }, 1},
+        {"a quarter of the run", [&] { bar.drawRunBytes(total / 4, total); }, 50},
+        {"the next unit begins", [&] { stepForUnitOfWork(bar); }, 50},
+        {"its bytes within it", [&] { bar.drawWithinStep(1, 2); }, 50},
+        {"three quarters", [&] { bar.drawRunBytes(total / 4 * 3, total); }, 150},
+        {"all of it", [&] { bar.drawRunBytes(total, total); }, 200},
+        {"a new run", [&] { bar.setPosition(1); }, 1},
+        {"an empty run", [&] { bar.drawRunBytes(0, 0); }, 1},
+    };
+    for (const auto &s : steps) {
+        s.act();
+        EXPECT_EQ(bar.position(), 1) << s.what;
+        EXPECT_EQ(bar.drawnPosition(), s.drawn) << s.what;
+    }
+    // A bar that steps is drawn by its steps alone.
+    bar.setStep(100);
+    stepForUnitOfWork(bar);
+    bar.drawRunBytes(total / 2, total);
+    EXPECT_EQ(bar.drawnPosition(), 1);
+}
+
+// With a hash feed the bytes are copied through its buffers (more than a few
+// of them, so that they are reused) and every lane hashes all of them; a lane
+// finished between copies starts again from nothing.
+TEST_F(CopyWorkerTest, AHashFeedHashesTheBytesItCopiesInEveryLane)
+{
+    const QByteArray large = test::patternBytes(9 * HashFeed::kBufferSize + 12345, 4);
+    const QString largePath = dir.write("large.bin", large);
+    HashFeed hashes(2);
+    {
+        FileStream source = FileStream::openRead(largePath);
+        FileStream target = FileStream::create(targetPath);
+        source.seek(5);
+        CopyWorker copy(target, source, large.size() - 5, fixedSteps(3 * HashFeed::kBufferSize + 7),
+                        TargetAfterCopy::StaysOpen, &hashes);
+        copy.finish();
+        target.close();
+    }
+    EXPECT_EQ(test::readAll(targetPath), large.mid(5));
+    EXPECT_EQ(hashes.finish(0), sha256Of(large.mid(5)));
+    {
+        FileStream source = FileStream::openRead(sourcePath);
+        FileStream target = FileStream::create(targetPath);
+        CopyWorker(target, source, 100, {}, TargetAfterCopy::StaysOpen, &hashes).finish();
+    }
+    EXPECT_EQ(hashes.finish(0), sha256Of(bytes.first(100)));
+    EXPECT_EQ(hashes.finish(1), sha256Of(large.mid(5) + bytes.first(100)));
+    EXPECT_EQ(hashes.finish(1), sha256Of(QByteArray()));
+}
+
+// A source shorter than the count fails as a read, as the plain copy does.
+TEST_F(CopyWorkerTest, AHashedCopyOfASourceThatEndsEarlyIsAReadError)
+{
+    HashFeed hashes(1);
+    FileStream source = FileStream::openRead(sourcePath);
+    FileStream target = FileStream::create(targetPath);
+    CopyWorker copy(target, source, bytes.size() + 1, {}, TargetAfterCopy::StaysOpen, &hashes);
+    EXPECT_EQ(errorOf([&] { copy.finish(); }), streamReadErrorMessage());
+    EXPECT_EQ(copy.failedSide(), StreamSide::Read);
+}

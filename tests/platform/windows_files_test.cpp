@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "support/error_text.h"
+#include "support/special_files.h"
 #include "support/temp_files.h"
 
 #include <QDir>
@@ -193,8 +194,31 @@ const SpecialPath kSpecialPaths[] = {
     {"NamedPipe", [](const TempFolder &) { return QString("\\\\.\\pipe\\corvane-test"); }, "It is a named pipe"},
     {"PipeOnAnotherMachine", [](const TempFolder &) { return QString("\\\\server\\pipe\\corvane-test"); },
      "It is a named pipe"},
+    {"PipeOnAnotherMachineInTheDeviceNamespace",
+     [](const TempFolder &) { return QString("\\\\?\\UNC\\server\\PIPE\\corvane-test"); }, "It is a named pipe"},
+    {"Mailslot", [](const TempFolder &) { return QString("//./mailslot/corvane-test"); }, "It is not a regular file"},
     {"Volume", [](const TempFolder &dir) { return "\\\\.\\" + dir.path().left(2); }, "It is not a regular file"},
 };
+
+// Every way in refuses the path with the reason; none of them makes or
+// deletes anything.
+void expectRefusedEverywhere(const TempFolder &dir, const QString &path, const QString &reason)
+{
+    const auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    };
+    const QStringList before = entries();
+
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }), cannotOpenMessage(path, reason));
+    EXPECT_EQ(errorOf([&] { FileStream::create(path); }), cannotCreateMessage(path, reason));
+    EXPECT_EQ(errorOf([&] { refuseIfNotReadable(path); }), cannotOpenMessage(path, reason));
+    EXPECT_EQ(errorOf([&] { FileMapping::openRead(path); }), cannotOpenMessage(path, reason));
+    EXPECT_FALSE(fileExists(path));
+    EXPECT_FALSE(isRegularFile(path));
+    EXPECT_FALSE(regularFileSize(path).has_value());
+    EXPECT_FALSE(deleteFile(path));
+    EXPECT_EQ(entries(), before);
+}
 
 class WindowsSpecialPath : public WindowsFiles, public ::testing::WithParamInterface<SpecialPath> {};
 
@@ -203,23 +227,109 @@ TEST_P(WindowsSpecialPath, IsRefusedWithWhatItIsAndNothingIsCreated)
     const SpecialPath &special = GetParam();
     const QString path = special.path(dir);
     ASSERT_FALSE(path.isEmpty());
-    const auto entries = [&] {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
-    };
-    const QStringList before = entries();
-
-    EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }), cannotOpenMessage(path, special.reason));
-    EXPECT_EQ(errorOf([&] { FileStream::create(path); }), cannotCreateMessage(path, special.reason));
-    EXPECT_EQ(errorOf([&] { refuseIfNotReadable(path); }), cannotOpenMessage(path, special.reason));
+    expectRefusedEverywhere(dir, path, special.reason);
     EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(path); }), cannotCreateMessage(path, special.reason));
-    EXPECT_EQ(errorOf([&] { FileMapping::openRead(path); }), cannotOpenMessage(path, special.reason));
-    EXPECT_FALSE(fileExists(path));
-    EXPECT_FALSE(isRegularFile(path));
-    EXPECT_FALSE(regularFileSize(path).has_value());
-    EXPECT_EQ(entries(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowsSpecialPath, ::testing::ValuesIn(kSpecialPaths),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A pipe is refused in every spelling, and through links, without its
+// server ever seeing a client: the program tells a pipe by its name, and
+// follows links by reading them, instead of opening what a path names.
+TEST_F(WindowsFiles, APipeIsRefusedInEverySpellingWithoutConnectingToIt)
+{
+    const QString name = "corvane-" + QUuid::createUuid().toString(QUuid::Id128);
+    test::PipeServer server(name);
+    ASSERT_TRUE(server.valid());
+    QStringList spellings{server.path(),
+                          "\\\\?\\pipe\\" + name,
+                          "//./pipe/" + name,
+                          "\\\\.\\PIPE\\" + name,
+                          "\\\\localhost\\pipe\\" + name,
+                          "\\\\?\\UNC\\localhost\\pipe\\" + name,
+                          "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\" + name};
+    // Where the system makes links: one to the pipe, a chain ending at it,
+    // and a link to the pipes' folder with the pipe's name below it.
+    if (test::makeSymbolicLink(dir.file("pipe-link"), server.path())) {
+        EXPECT_TRUE(test::makeSymbolicLink(dir.file("chain-link"), "pipe-link"));
+        EXPECT_TRUE(test::makeSymbolicLink(dir.file("pipes"), "\\\\.\\pipe\\", true));
+        spellings << dir.file("pipe-link") << dir.file("chain-link") << dir.file("pipes\\" + name);
+    }
+    for (const QString &path : spellings) {
+        SCOPED_TRACE(path.toStdString());
+        expectRefusedEverywhere(dir, path, "It is a named pipe");
+        EXPECT_FALSE(sameExistingFile(path, path));
+    }
+    EXPECT_FALSE(server.clientCame());
+    // The check does see a client that comes.
+    ASSERT_TRUE(server.connectOnce());
+    EXPECT_TRUE(server.clientCame());
+}
+
+TEST_F(WindowsFiles, LinksAreFollowedToWhatTheyNameWithoutOpeningIt)
+{
+    const QString target = dir.write("target.bin", "abc");
+    ASSERT_TRUE(QDir().mkdir(dir.file("folder")));
+    dir.write("folder\\inner.bin", "xyz");
+    const QString link = dir.file("link.bin");
+    if (!test::makeSymbolicLink(link, target))
+        GTEST_SKIP() << "this system made no symbolic link (wine keeps none; Windows asks for developer mode "
+                        "or the right to make them)";
+    const QString chain = dir.file("chain.bin");
+    const QString folderLink = dir.file("folder-link");
+    ASSERT_TRUE(test::makeSymbolicLink(chain, "link.bin"));
+    ASSERT_TRUE(test::makeSymbolicLink(folderLink, dir.file("folder"), true));
+    ASSERT_TRUE(test::makeSymbolicLink(dir.file("loop-a"), "loop-b"));
+    ASSERT_TRUE(test::makeSymbolicLink(dir.file("loop-b"), "loop-a"));
+
+    // A link to a file, also through another link or a folder's link, reads
+    // as the file and is the same file.
+    for (const QString &path : {link, chain}) {
+        SCOPED_TRACE(path.toStdString());
+        FileStream in = FileStream::openRead(path);
+        char bytes[3];
+        EXPECT_EQ(in.read(bytes, 3), 3);
+        EXPECT_EQ(QByteArray(bytes, 3), "abc");
+        EXPECT_TRUE(sameExistingFile(path, target));
+        EXPECT_EQ(regularFileSize(path), 3);
+        EXPECT_TRUE(fileExists(path));
+    }
+    EXPECT_EQ(QByteArray(FileMapping::openRead(folderLink + "\\inner.bin").data(), 3), "xyz");
+    // A link to a folder is refused as the folder is, yet as itself it may
+    // be replaced; a loop of links names nothing.
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(folderLink); }),
+              cannotOpenMessage(folderLink, systemReason(5 /* ERROR_ACCESS_DENIED */)));
+    EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(folderLink); }), QString());
+    const QString loop = dir.file("loop-a");
+    EXPECT_EQ(errorOf([&] { FileStream::openRead(loop); }),
+              cannotOpenMessage(loop, systemReason(1921 /* ERROR_CANT_RESOLVE_FILENAME */)));
+    EXPECT_FALSE(fileExists(loop));
+
+    // A held file is held through its links; deleting a link deletes only it.
+    {
+        FileStream held = FileStream::openRead(target);
+        EXPECT_EQ(errorOf([&] { FileStream::create(chain); }), cannotCreateMessage(chain, fileInUseReason()));
+        EXPECT_TRUE(deleteFile(link));
+    }
+    EXPECT_EQ(test::readAll(target), "abc");
+    EXPECT_FALSE(fileExists(chain)); // its link is gone
+}
+
+TEST_F(WindowsFiles, ASecondNameOfAFileIsTheSameFile)
+{
+    const QString first = dir.write("first.bin", "abc");
+    const QString second = dir.file("second.bin");
+    ASSERT_TRUE(test::makeHardLink(second, first));
+    EXPECT_TRUE(sameExistingFile(first, second));
+    EXPECT_FALSE(sameExistingFile(first, dir.write("other.bin", "abc")));
+    FileStream reading = FileStream::openRead(first);
+    EXPECT_EQ(errorOf([&] { FileStream::create(second); }), cannotCreateMessage(second, fileInUseReason()));
+    EXPECT_EQ(errorOf([&] { refuseIfNotReplaceable(second); }), cannotCreateMessage(second, fileInUseReason()));
+    EXPECT_FALSE(deleteFile(second));
+    reading.close();
+    EXPECT_TRUE(deleteFile(second));
+    EXPECT_EQ(test::readAll(first), "abc");
+}
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "app/Unit1.h"
 #include "join/joinengine.h"
+#include "platform/numfmt.h"
+#include "widgets/progresslinelabel.h"
 #include "support/error_text.h"
 #include "support/qt_printers.h"
 
@@ -17,6 +19,9 @@
 #include <QUrl>
 #include <QListWidget>
 #include <QPushButton>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace test = corvane::test;
@@ -69,6 +74,17 @@ struct JoinRun : RunTest {
         }
     }
     QByteArray joined() const { return contents[0] + contents[1] + contents[2]; }
+    // The names of the page's controls that take input now, in their order.
+    QStringList enabledOnPage(Page page) const
+    {
+        QWidget *sheet = page == Page::JoinAny ? form->TabSheet3 : form->TabSheet5;
+        QStringList names;
+        for (QWidget *child : sheet->findChildren<QWidget *>())
+            if (child->isEnabled() && !child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+                names << child->objectName();
+        names.sort();
+        return names;
+    }
     // The source being copied (from 0), or -1 between sources.
     int sourceInProgress() const
     {
@@ -93,6 +109,57 @@ struct JoinRun : RunTest {
 };
 
 } // namespace
+
+// The line over each join page's bar at points of the join, its bytes
+// moving at 256 KB a second by the run's clock; gone once the join ends.
+TEST_F(JoinRun, EachJoinPageTellsTheSourceTheBytesTheSpeedAndTheTimeLeft)
+{
+    form->setRunClock([this] {
+        const corvane::RunProgress *run = form->runProgress();
+        return std::chrono::milliseconds(run ? run->bytesDone / kStep * 250 : 0);
+    });
+    const QChar point = corvane::userDecimalSeparator();
+    const auto sized = [point](QString text) { return text.replace('.', point); };
+    for (const Page page : {Page::AutoMerge, Page::JoinAny}) {
+        corvane::ProgressLineLabel *line = page == Page::JoinAny ? form->ProgressLine1 : form->ProgressLine2;
+        QList<int> steps{0, 0, 0};
+        QStringList lines;
+        bool shownWhileRunning = true;
+        onStep = [&](int64_t done) {
+            const int i = sourceInProgress();
+            if (i < 0)
+                return;
+            ++steps[i];
+            if (!((i == 0 && steps[i] == 1) || (i == 1 && steps[i] == 8) || (i == 2 && steps[i] == 12)))
+                return;
+            int64_t runDone = done;
+            for (int k = 0; k < i; ++k)
+                runDone += contents[k].size();
+            holdWorkerUntil = [&, runDone] {
+                const corvane::RunProgress *run = form->runProgress();
+                if (!run || run->bytesDone != runDone)
+                    return false;
+                form->showRunProgress();
+                lines << line->line();
+                shownWhileRunning = shownWhileRunning && line->isVisible() && line->accessibleName() == line->text();
+                return true;
+            };
+        };
+        sources.clear();
+        QFile::remove(target);
+        join(page);
+
+        EXPECT_EQ(test::readAll(target), joined());
+        EXPECT_EQ(lines, (QStringList{sized("Part 1 of 3 \u00b7 64 KB of 4 MB"),
+                                      sized("Part 2 of 3 \u00b7 2 MB of 4 MB \u00b7 256 KB/s \u00b7 about 8 s left"),
+                                      sized("Part 3 of 3 \u00b7 3.75 MB of 4 MB \u00b7 256 KB/s \u00b7 about 1 s left")}))
+            << (page == Page::JoinAny ? "join any" : "auto-merge");
+        EXPECT_TRUE(shownWhileRunning);
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_EQ(line->line(), "");
+    }
+    expectNothingHeldOrChanged();
+}
 
 TEST_F(JoinRun, InsideEachSourceTheWindowIsDrawnWithItsDrawingLockLifted)
 {
@@ -278,6 +345,9 @@ TEST_P(JoinClose, IsTakenAtOnceAndEndsTheProgramOnceTheJoinHasFinished)
     const JoinCloseCase &c = GetParam();
     bool asked = false;
     int64_t targetWhenTaken = -1;
+    // What the window shows once the close is taken.
+    QString statusWhenTaken;
+    QStringList enabledWhenTaken;
     const auto ask = [&] {
         asked = true;
         test::queueCloseRequest(form->windowHandle());
@@ -299,8 +369,11 @@ TEST_P(JoinClose, IsTakenAtOnceAndEndsTheProgramOnceTheJoinHasFinished)
             // The worker waits until the window has taken the request: at
             // once, in the middle of the source.
             holdWorkerUntil = [&] {
-                if (form->closeRequestedDuringRun())
+                if (form->closeRequestedDuringRun()) {
                     targetWhenTaken = sizeOf(target);
+                    statusWhenTaken = form->statusText();
+                    enabledWhenTaken = enabledOnPage(c.page);
+                }
                 return form->closeRequestedDuringRun();
             };
         };
@@ -320,6 +393,16 @@ TEST_P(JoinClose, IsTakenAtOnceAndEndsTheProgramOnceTheJoinHasFinished)
             before += contents[i].size();
         EXPECT_GT(targetWhenTaken, before);
         EXPECT_LT(targetWhenTaken, before + contents[c.source].size());
+        // The close is seen at once: the status bar says what it waits for,
+        // and only the bar and its line are left on the page.
+        EXPECT_EQ(statusWhenTaken,
+                  "Closing: the join runs to its end (it cannot be stopped halfway), then Corvane closes.");
+        const QStringList leftOnPage = c.page == Page::JoinAny ? QStringList{"ProgressBar1", "ProgressLine1"}
+                                                               : QStringList{"ProgressBar2", "ProgressLine2"};
+        EXPECT_EQ(enabledWhenTaken, leftOnPage);
+        EXPECT_FALSE(form->PageControl1->tabBar()->isEnabled());
+        EXPECT_FALSE(form->BitBtn5->isEnabled()) << "Close";
+        EXPECT_FALSE(form->menuBar()->isEnabled());
     }
     EXPECT_EQ(test::readAll(target), joined());
     // Only the confirmation: no "Target File Created", no message of the other page.

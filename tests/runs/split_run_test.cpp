@@ -1,7 +1,9 @@
 #include "run_fixture.h"
 
 #include "app/Unit1.h"
+#include "platform/numfmt.h"
 #include "split/Unit5.h"
+#include "widgets/progresslinelabel.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -106,6 +108,77 @@ TEST_F(SplitRun, InsideAPartTheWindowIsDrawnAndFollowsTheBytesWhileUserInputWait
     expectNothingHeldOrChanged();
 }
 
+// The line under "Please, wait ..." read as the window reads it, at points
+// of a split whose bytes move at 256 KB a second by the run's clock.
+TEST_F(SplitRun, TheBusyDialogTellsThePartTheBytesTheSpeedAndTheTimeLeft)
+{
+    const int64_t stepsPerPart = partSize / kStep;
+    form->setRunClock([this] {
+        const corvane::RunProgress *run = form->runProgress();
+        return std::chrono::milliseconds(run ? run->bytesDone / kStep * 250 : 0);
+    });
+    std::map<int, int> steps;
+    QStringList lines;
+    onStep = [&](int64_t done) {
+        const int k = partInProgress();
+        ++steps[k];
+        if (!((k == 1 && steps[k] == 1) || (k == 2 && steps[k] == 8) || (k == 3 && steps[k] == 4)))
+            return;
+        const int64_t runDone = (k - 1) * partSize + done;
+        holdWorkerUntil = [&, runDone] {
+            const corvane::RunProgress *run = form->runProgress();
+            if (!run || run->bytesDone != runDone)
+                return false;
+            form->showRunProgress();
+            lines << busy->ProgressLine->line();
+            return true;
+        };
+    };
+    split();
+
+    const QChar point = corvane::userDecimalSeparator();
+    const auto sized = [point](QString text) { return text.replace('.', point); };
+    EXPECT_EQ(stepsPerPart, 16);
+    EXPECT_EQ(lines, (QStringList{sized("Part 1 of 3 \u00b7 64 KB of 2.5 MB"),
+                                  sized("Part 2 of 3 \u00b7 1.5 MB of 2.5 MB \u00b7 256 KB/s \u00b7 about 4 s left"),
+                                  sized("Part 3 of 3 \u00b7 2.25 MB of 2.5 MB \u00b7 256 KB/s \u00b7 about 1 s left")}));
+    EXPECT_EQ(busy->ProgressLine->line(), "") << "cleared for the next split";
+    expectWholePartsUpTo(3);
+    expectNothingHeldOrChanged();
+}
+
+// Twenty parts on a bar of 16 pixels: its step is 0, and it follows the
+// bytes of the whole split instead of staying empty.
+TEST_F(SplitRun, ABarWithMorePartsThanPixelsFollowsTheBytes)
+{
+    const int64_t smallPart = 2 * kStep;
+    form->ProgressBar3->setFixedWidth(16);
+    QList<int> drawnInParts, expected;
+    onStep = [&](int64_t done) {
+        const int64_t runDone = (partInProgress() - 1) * smallPart + done;
+        expected << int(std::max<int64_t>(1, 16 * runDone / bytes.size()));
+        holdWorkerUntil = [&, runDone] {
+            const corvane::RunProgress *run = form->runProgress();
+            if (!run || run->bytesDone != runDone)
+                return false;
+            drawnInParts << form->ProgressBar3->drawnPosition();
+            return true;
+        };
+    };
+    noteBefore({source});
+    dialogs.chooseFile(source);
+    form->BitBtn3->click();
+    form->InBytes->setText(QString::number(smallPart));
+    form->BitBtn4->click();
+
+    EXPECT_EQ(form->ProgressBar3->step(), 0);
+    EXPECT_EQ(drawnInParts.size(), 20);
+    EXPECT_EQ(drawnInParts, expected);
+    EXPECT_EQ(drawnInParts.value(9), 7) << "halfway through the tenth part";
+    EXPECT_EQ(test::readAll(part(20)), bytes.right(smallPart));
+    expectNothingHeldOrChanged();
+}
+
 // The greyed "Split File" clicked while the last part (not a whole one, so
 // no empty part follows) is copied: the click meets the button still greyed
 // and starts nothing once the split has ended.
@@ -169,6 +242,7 @@ TEST_P(SplitClose, IsTakenAtOnceAndStopsAtAPartBoundaryWithEveryWrittenPartWhole
     const SplitCloseCase &c = GetParam();
     bool asked = false;
     int64_t partWhenTaken = -1;
+    QString statusWhenTaken;
     const auto ask = [&] {
         asked = true;
         test::queueCloseRequest(c.closed == Closed::MainWindow ? form->windowHandle() : busy->windowHandle());
@@ -183,8 +257,10 @@ TEST_P(SplitClose, IsTakenAtOnceAndStopsAtAPartBoundaryWithEveryWrittenPartWhole
             holdWorkerUntil = [&] {
                 const bool taken = c.closed == Closed::MainWindow ? form->closeRequestedDuringRun()
                                                                   : busy->AbortRequested;
-                if (taken)
+                if (taken) {
                     partWhenTaken = sizeOf(part(2));
+                    statusWhenTaken = form->statusText();
+                }
                 return taken;
             };
         };
@@ -201,6 +277,12 @@ TEST_P(SplitClose, IsTakenAtOnceAndStopsAtAPartBoundaryWithEveryWrittenPartWhole
     if (c.when == CloseWhen::InsidePart2) {
         EXPECT_GT(partWhenTaken, 0);
         EXPECT_LT(partWhenTaken, partSize);
+        // The window says what its close waits for; the busy dialog's close
+        // is a Cancel, with nothing to wait for.
+        if (c.closed == Closed::MainWindow)
+            EXPECT_EQ(statusWhenTaken, "Closing: the split stops after the current part, then Corvane closes.");
+        else
+            EXPECT_FALSE(statusWhenTaken.startsWith("Closing")) << statusWhenTaken.toStdString();
     }
     expectWholePartsUpTo(c.wholeParts);
     EXPECT_EQ(dialogs.messageTexts(), c.messages);

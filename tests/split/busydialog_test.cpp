@@ -1,5 +1,6 @@
 #include "split/Unit5.h"
 #include "split/busyplacement.h"
+#include "widgets/progresslinelabel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,11 +45,25 @@ TEST_F(BusyDialog, IsAFramelessOnTopWindowWithItsTextsAndSize)
     EXPECT_EQ(busy->windowTitle(), "Working...");
     EXPECT_TRUE(busy->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(busy->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(busy->size(), QSize(329, 44));
     EXPECT_EQ(busy->Label1->text(), "Please, wait ...");
+    EXPECT_EQ(busy->Label1->pos(), QPoint(14, 15));
     EXPECT_EQ(busy->BitBtn1->text(), "Cancel");
     EXPECT_FALSE(busy->BitBtn1->icon().isNull());
-    EXPECT_EQ(busy->BitBtn1->geometry(), QRect(217, 7, 100, 26));
+    // The progress line under the wait text makes the dialog taller, and
+    // wider where a long line needs it; Cancel keeps its place at the right.
+    const QSize size = busy->size();
+    EXPECT_GE(size.width(), 329);
+    EXPECT_GT(size.height(), 44);
+    EXPECT_EQ(busy->minimumSize(), size);
+    EXPECT_EQ(busy->maximumSize(), size);
+    EXPECT_EQ(busy->BitBtn1->geometry(), QRect(size.width() - 112, 7, 100, 26));
+    const QRect line = busy->ProgressLine->geometry();
+    EXPECT_GE(line.top(), busy->BitBtn1->geometry().bottom());
+    EXPECT_LE(line.bottom(), size.height());
+    EXPECT_EQ(busy->ProgressLine->line(), "");
+    const QString longLine =
+        QStringLiteral("Part 1492 of 1492 \u00b7 1.373 GB of 2.001 GB \u00b7 20.5 MB/s \u00b7 about 1 h 59 min left");
+    EXPECT_LE(busy->ProgressLine->fontMetrics().horizontalAdvance(longLine), line.width());
     EXPECT_FALSE(busy->isVisible());
     EXPECT_FALSE(busy->AbortRequested);
 }

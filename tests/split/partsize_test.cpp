@@ -73,3 +73,31 @@ TEST(PartSize, PresetsGiveTheirSizesInBytes)
             << p.caption;
     }
 }
+
+TEST(PartSize, PartCountTextNamesThePartsAndAnEmptyLastOne)
+{
+    const struct {
+        std::optional<int64_t> source;
+        int64_t partSize;
+        const char *text;
+    } cases[] = {
+        {0, 10, "(1 part, empty)"},
+        {9, 10, "(1 part)"},
+        {10, 10, "(2 parts, the last one empty)"},
+        {11, 10, "(2 parts)"},
+        {21, 10, "(3 parts)"},
+        {30, 10, "(4 parts, the last one empty)"},
+        // 2 GiB in the "1,44 MB" preset's parts.
+        {int64_t(2) << 30, 1440000, "(1492 parts)"},
+        {int64_t(5) << 30, kMaxPartSize, "(3 parts)"},
+        {2147483646, 1, "(2147483647 parts, the last one empty)"},
+        // Nothing to tell: no file, or a size the split refuses.
+        {std::nullopt, 10, ""},
+        {10, 0, ""},
+        {10, -5, ""},
+        {10, kMaxPartSize + 1, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(partCountText(c.source, c.partSize), QString::fromLatin1(c.text))
+            << (c.source ? *c.source : -1) << " / " << c.partSize;
+}

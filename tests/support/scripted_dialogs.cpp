@@ -75,7 +75,11 @@ std::optional<QString> ScriptedDialogs::chooseFolder(const QString &title, const
     return folder;
 }
 
-void ScriptedDialogs::openFolder(const QString &folder) { openedFolders << folder; }
+bool ScriptedDialogs::openFolder(const QString &folder)
+{
+    openedFolders << folder;
+    return foldersCanBeShown;
+}
 
 int ScriptedDialogs::execModal(QObject &window)
 {

@@ -39,6 +39,8 @@ public:
     QStringList failureReports; // the texts as the report shows them
     std::vector<FileDialog> fileDialogs; // the dialogs as they were opened
     QStringList openedFolders;
+    // Script: whether the desktop can show folders.
+    bool foldersCanBeShown = true;
     QStringList folderChooserTitles;
     int modalCount = 0;
 
@@ -50,7 +52,7 @@ public:
     void failureReport(const QString &errorText) override;
     bool execute(FileDialog &dialog) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override;
-    void openFolder(const QString &folder) override;
+    bool openFolder(const QString &folder) override;
     int execModal(QObject &window) override;
 
 private:

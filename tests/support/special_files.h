@@ -23,6 +23,34 @@ QByteArray readFileNamedByBytes(const QString &folder, const QByteArray &name);
 // that the toolkit cannot spell go too (it leaves them, and their folder, behind).
 void removeContentsByBytes(const QString &folder);
 
+// Links made by the system's own means: a symbolic link naming `target` (a
+// file, a folder or a pipe, absolute or relative to the link's folder) and a
+// second name of a file. False where they cannot be made.
+bool makeSymbolicLink(const QString &link, const QString &target, bool toFolder = false);
+bool makeHardLink(const QString &link, const QString &existing);
+
+// The server end of a named pipe ("\\.\pipe\<name>"), to check that the
+// program refuses a pipe without connecting to it. Windows only: elsewhere
+// none is made and valid() is false.
+class PipeServer {
+public:
+    explicit PipeServer(const QString &name);
+    ~PipeServer();
+    PipeServer(const PipeServer &) = delete;
+    PipeServer &operator=(const PipeServer &) = delete;
+    bool valid() const;
+    QString path() const { return path_; }
+    // True when a client has connected since the pipe was made or last
+    // asked (also one that has gone again).
+    bool clientCame();
+    // Connects a client and leaves again, to show that clientCame() sees it.
+    bool connectOnce();
+
+private:
+    QString path_;
+    void *handle_ = nullptr;
+};
+
 // What stands at the path itself, links not followed: "file", "folder",
 // "named pipe", "socket", "link", "device" or "nothing".
 QString whatStandsAt(const QString &path);

@@ -16,6 +16,23 @@ namespace corvane::test {
 
 bool specialFilesExist() { return QFile::exists(harmlessCharacterDevice()); }
 
+bool makeSymbolicLink(const QString &link, const QString &target, bool)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+bool makeHardLink(const QString &link, const QString &existing)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// POSIX named pipes are files in folders (makeNamedPipe).
+PipeServer::PipeServer(const QString &) {}
+PipeServer::~PipeServer() = default;
+bool PipeServer::valid() const { return false; }
+bool PipeServer::clientCame() { return false; }
+bool PipeServer::connectOnce() { return false; }
+
 bool makeNamedPipe(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
 
 bool makeSocketFile(const QString &path)

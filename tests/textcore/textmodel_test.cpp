@@ -61,8 +61,14 @@ TEST(ReadingRule, MarksBreaksAndFinalEmptyLine)
          LineBreakKind::CrLf},
         {"supplementary character", bytes("\xF0\x9F\x98\x80"), {units({0xD83D, 0xDE00})}, SaveEncoding::Ansi,
          LineBreakKind::CrLf},
+        // After a UTF-8 mark, each byte that starts no valid sequence is its
+        // Windows-1252 character, as in a file without a mark.
         {"UTF-8 after a mark: invalid bytes one by one", bytes("\xEF\xBB\xBF" "a\xFF\xC3" "b"),
-         {"a" + fffd + fffd + "b"}, SaveEncoding::Utf8, LineBreakKind::CrLf},
+         {units({'a', 0xFF, 0xC3, 'b'})}, SaveEncoding::Utf8, LineBreakKind::CrLf},
+        {"UTF-8 after a mark: valid characters beside an invalid byte",
+         bytes("\xEF\xBB\xBF" "caf\xE9 \xC3\xA9\x80\xE2\x80\xA8\x9D"),
+         {units({'c', 'a', 'f', 0xE9, ' ', 0xE9, 0x20AC}), units({0x9D})}, SaveEncoding::Utf8,
+         LineBreakKind::LineSeparator},
         // Without a mark, bytes that are not all valid UTF-8 are Windows-1252.
         {"invalid bytes, one character each", bytes("a\xFF\xC3" "b"), {units({'a', 0xFF, 0xC3, 'b'})},
          SaveEncoding::Ansi, LineBreakKind::CrLf, AnsiCodePage::Windows1252},

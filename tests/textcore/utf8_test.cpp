@@ -3,6 +3,7 @@
 // offsets of unit counts, each against a table and against plain references.
 #include "textcore/utf8.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -207,6 +208,29 @@ TEST(Utf8Sequences, LengthsAndDecodingOfValidAndInvalidSequences)
     }
 }
 
+
+// Decoding that keeps every byte: valid sequences as UTF-8, each other byte
+// as its Windows-1252 character, one unit, so the units still count as
+// lenient decoding counts them.
+TEST(Utf8Sequences, DecodingThatKeepsInvalidBytesGivesTheirWindows1252Characters)
+{
+    const struct {
+        QByteArray data;
+        std::u16string decoded;
+    } cases[] = {
+        {"caf\xE9", u"caf\u00E9"},
+        {bytes({0xC3, 0xA9, 0xE9}), u"\u00E9\u00E9"},
+        {bytes({0x80, 0x81, 0x9D, 0xFF}), u"\u20AC\u0081\u009D\u00FF"},
+        {bytes({0xED, 0xA0, 0x80}), u"\u00ED\u00A0\u20AC"}, // a surrogate in UTF-8 is three bytes
+        {bytes({0xE2, 0x82}), u"\u00E2\u201A"},             // truncated
+        {bytes({0xF0, 0x9F, 0x98, 0x80, 0xC3}), u"\U0001F600\u00C3"},
+    };
+    for (const auto &c : cases) {
+        const QString keeping = corvane::decodeUtf8KeepingBytes(c.data.constData(), c.data.size());
+        EXPECT_EQ(keeping, QString::fromStdU16String(c.decoded)) << c.data.toHex(' ').toStdString();
+        EXPECT_EQ(keeping.size(), utf16UnitsOfUtf8(c.data.constData(), c.data.size()));
+    }
+}
 TEST(Utf8Sequences, LengthByLeadByte)
 {
     for (int b = 0; b < 256; ++b) {
@@ -331,6 +355,9 @@ TEST(Utf8Units, ValidTextWalkedByCharacters)
             ASSERT_EQ(walk.at, starts[last].bytes) << text.toHex().constData() << " count " << count;
             const bool fourBytes = starts[last].units - starts[first].units > int64_t(last - first);
             ASSERT_EQ(walk.fourBytes, fourBytes) << text.toHex().constData() << " count " << count;
+            const QByteArray walked = text.mid(starts[first].bytes, walk.at - starts[first].bytes);
+            ASSERT_EQ(walk.ascii, std::all_of(walked.begin(), walked.end(), [](char c) { return uchar(c) < 0x80; }))
+                << text.toHex().constData() << " count " << count;
         }
     }
 }

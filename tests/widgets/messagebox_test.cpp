@@ -85,3 +85,33 @@ TEST(MessageBoxes, AreWideEnoughForTheirWholeCaption)
     const QFontMetrics plain(QApplication::font());
     EXPECT_GE(titleBarWidthFor(QStringLiteral("Corvane")), plain.horizontalAdvance(QStringLiteral("Corvane")) + 100);
 }
+
+TEST(MessageBoxes, BelongToTheActiveWindowOrTheMainWindowAndOpenCentredOnIt)
+{
+    QWidget home;
+    home.setGeometry(40, 60, 500, 300);
+    QtDialogService dialogs;
+    dialogs.setHomeWindow(&home);
+    home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+
+    // The user works in another program: the main window owns the box.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(dialogs.owner(), &home);
+
+    // Another window of the program is active: it owns the box.
+    QWidget other;
+    other.setGeometry(600, 300, 300, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(dialogs.owner(), &other);
+    // Just hidden, it may still count as active for a moment: not its box.
+    other.hide();
+    EXPECT_EQ(dialogs.owner(), &home);
+
+    const auto box = messageBoxFor(MessageForm::Plain, QStringLiteral("Target File Created: /x"), dialogs.owner());
+    showOpen(*box);
+    const QPoint offset = box->frameGeometry().center() - home.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+}
