@@ -40,6 +40,7 @@ class QFrame;
 class QMimeData;
 
 namespace corvane {
+struct LoadedText;
 class PixelProgressBar;
 class ProgressLineLabel;
 class LargeTextView;
@@ -109,7 +110,7 @@ public:
     // resizes and answer the desktop (its close request too), while user
     // input is held for the run's next processing of events; `progress`
     // runs every few hundredths of a second with the bytes done.
-    void waitForCopyDuringRun(corvane::CopyWorker &copy, const std::function<void(int64_t done)> &progress);
+    void waitForCopyDuringRun(corvane::ThreadWork &copy, const std::function<void(int64_t done)> &progress);
     // Processes all pending events between two units of a run and at its
     // end, before anything is enabled again: the input held while the last
     // copy ran first, in its order, then the commands that came meanwhile.
@@ -314,6 +315,13 @@ public:
     void SplitFile2(const QString &sourcePath, int64_t count, int64_t offset);
     // The exit guard: may the program close now?
     bool manualSplitExitGuard();
+    // Runs `wait` (a wait for a worker) as a run of the manual split page:
+    // the page disabled, a close request held until the end, and the input
+    // held meanwhile taken before the page is enabled again.
+    void whileManualSplitPageWaits(const std::function<void()> &wait);
+    // Reads and indexes the source on a worker, the panel's caption showing
+    // how much is read; nothing when a close request stopped the reading.
+    std::optional<corvane::LoadedText> readSourceDuringRun(const QString &path);
 
     bool NoSourceLoaded = true;
     bool SplitStarted = false;

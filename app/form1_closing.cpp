@@ -59,7 +59,7 @@ void TForm1::processEventsDuringRun()
     QCoreApplication::processEvents();
 }
 
-void TForm1::waitForCopyDuringRun(corvane::CopyWorker &copy, const std::function<void(int64_t done)> &progress)
+void TForm1::waitForCopyDuringRun(corvane::ThreadWork &copy, const std::function<void(int64_t done)> &progress)
 {
     const corvane::HeldInput::Holding holding(heldInput_);
     struct Waiting {

@@ -5,6 +5,7 @@
 //
 //   bench_manualsplit [folder, default the temp folder] [one-line size, default 500 MiB]
 //                     [size of the file of 1 MiB lines, default 1 GiB]
+//                     [size of the file of short lines, default 1 GiB]
 //
 // Each file is opened in a process of its own, so the peak memory is the
 // file's alone; the window runs on the offscreen platform, 1200 x 800. Every
@@ -12,9 +13,15 @@
 // first time, then the median and the worst of five more. Goals: every answer
 // within 50 ms once the file is open, word wrap on and the end within 1 s,
 // peak memory at most the file's size plus 200 MB.
+//
+// Last, on a file of short lines (1 GiB by default, the fourth argument): the
+// longest stretch the window's thread goes without processing events while
+// the file opens and while "Cut and Save" writes its first half as a piece.
+// Goal: at most 50 ms each.
 #include "answering_dialogs.h"
 #include "app/Unit1.h"
 #include "bench_text_files.h"
+#include "eventgaps.h"
 #include "manualsplit/largetextview.h"
 
 #include <QApplication>
@@ -45,15 +52,21 @@ double millisecondsOf(const std::function<void()> &action)
     return std::chrono::duration<double>(Clock::now() - start).count() * 1e3;
 }
 
+// The window at 1200 x 800 on the manual split page.
+void showPage(TForm1 &form)
+{
+    form.resize(1200, 800);
+    form.show();
+    form.ManualSplitPoints1Click();
+    QTest::qWaitForWindowExposed(&form);
+}
+
 // Measures one file on the page; prints one line per answer.
 int measure(const QString &path)
 {
     corvane::bench::AnsweringDialogs dialogs(path);
     TForm1 form(dialogs);
-    form.resize(1200, 800);
-    form.show();
-    form.ManualSplitPoints1Click();
-    QTest::qWaitForWindowExposed(&form);
+    showPage(form);
     corvane::LargeTextView *view = form.SynEdit1;
     auto shown = [&](const std::function<void()> &action) {
         return millisecondsOf([&] {
@@ -113,6 +126,47 @@ int measure(const QString &path)
     return 0;
 }
 
+// Opens the file and cuts its first half, timing the stretches without event
+// processing on the window's thread.
+int measureStretches(const QString &path)
+{
+    corvane::bench::AnsweringDialogs dialogs(path);
+    TForm1 form(dialogs);
+    showPage(form);
+    corvane::LargeTextView *view = form.SynEdit1;
+    EventGaps gaps;
+    const auto timed = [&](const std::function<void()> &action) {
+        const auto start = Clock::now();
+        gaps.startRun();
+        action();
+        gaps.endRun();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    const double open = timed([&] { form.BitBtn1->click(); });
+    std::printf("  %-34s %7.1f ms, longest stretch without events %5.1f ms\n", "open", open,
+                gaps.longestMilliseconds());
+    // The split point: the first line that starts at half the file or after.
+    const int64_t half = view->text().fileSize() / 2;
+    int64_t low = 1, high = view->lineCount();
+    while (low < high) {
+        const int64_t middle = low + (high - low) / 2;
+        if (view->byteOffset({1, middle}) < half)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    view->setCaretY(low);
+    form.selclick(view);
+    const int64_t piece = view->selLength();
+    const QString piecePath = path + QStringLiteral("_part_1.txt");
+    dialogs.answerFilesWith(piecePath);
+    const double cut = timed([&] { form.BitBtn2->click(); });
+    std::printf("  %-34s %7.1f ms, longest stretch without events %5.1f ms (%lld bytes)\n", "Cut and Save", cut,
+                gaps.longestMilliseconds(), (long long)piece);
+    QFile::remove(piecePath);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,11 +176,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--measure")
         return measure(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--stretches")
+        return measureStretches(QString::fromLocal8Bit(argv[2]));
 
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     const int64_t oneLine = argc > 2 ? QByteArray(argv[2]).toLongLong() : int64_t(500) << 20;
     const int64_t mbLines = argc > 3 ? QByteArray(argv[3]).toLongLong() : int64_t(1) << 30;
-    if (QStorageInfo(base).bytesAvailable() < std::max(oneLine, mbLines) + (int64_t(1) << 30)) {
+    const int64_t shortLines = argc > 4 ? QByteArray(argv[4]).toLongLong() : int64_t(1) << 30;
+    if (QStorageInfo(base).bytesAvailable() < std::max({oneLine, mbLines, shortLines * 3 / 2}) + (int64_t(1) << 30)) {
         std::fprintf(stderr, "not enough room in %s\n", qPrintable(base));
         return 1;
     }
@@ -144,5 +201,11 @@ int main(int argc, char **argv)
         QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), path});
         QFile::remove(path);
     }
+    const QString path = dir.filePath(QStringLiteral("lines.txt"));
+    corvane::bench::writeRepeated(path, shortLines, corvane::bench::variedLinesBlock());
+    std::printf("\nshort lines, %lld bytes:\n", (long long)shortLines);
+    std::fflush(stdout);
+    QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--stretches"), path});
+    QFile::remove(path);
     return 0;
 }

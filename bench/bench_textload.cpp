@@ -9,13 +9,15 @@
 // tabs. For each: `wc -l` and the load (read, line index with the UTF-8 check,
 // decoding of the first and last lines), each the median of three runs with
 // the file in the page cache, and their ratio in wall-clock and in CPU time
-// (the second is steadier on a busy machine). Then, on the file of short
+// (the second is steadier on a busy machine). The load is that of the page,
+// on the thread it reads on (a reading in two halves at once exists,
+// textcore/linebreakscanner.h, but is off: it gave no gain here). Then, on the file of short
 // lines, selection updates at 1000 random lines; on the long lines, the first
 // and a later question for a line's length, the byte offset of a column far
 // into the line and units there, a selection to the line's end and a cut.
 // Last the peak memory. Goals: the 1 GiB file of short lines loads in at most
-// 2 x wc -l; every question, the first on a long line included, well under a
-// millisecond.
+// 1.0 x wc -l in wall-clock time; every question, the first on a long line
+// included, well under a millisecond.
 #include "bench_text_files.h"
 #include "manualsplit/largetext.h"
 

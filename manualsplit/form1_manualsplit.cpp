@@ -209,33 +209,6 @@ void TForm1::buildManualSplitPage()
     new ClickWatcher(Edit2, [this] { guarded([this] { Edit2Click(); }); });
 }
 
-void TForm1::BitBtn1Click()
-{
-    if (!dialogs().execute(OpenDialog1))
-        return;
-    SplitOffset = 0;
-    SplitStarted = false;
-    NoSourceLoaded = false;
-    // The panel's caption "Loading File ..." shows while the file is read.
-    SynEdit1->setVisible(false);
-    repaint();
-    QCoreApplication::processEvents();
-    SynEdit1->clear();
-    SynEdit1->loadFromFile(OpenDialog1.fileName);
-    SynEdit1->setVisible(true);
-    QCoreApplication::processEvents();
-    SynEdit1->setCaretX(0);
-    SynEdit1->setCaretY(0);
-    Label1->setText(QString());
-    SynEdit1->selectAll();
-    // The size of the file as read, mark and every line break included.
-    Label2->setText(sizeTextOf(QStringLiteral("File Size: "), SynEdit1->text().fileSize()));
-    SynEdit1->setSelStart(TextPosition{});
-    SaveDialog1.initialDir = corvane::path::extractFilePath(OpenDialog1.fileName);
-    PartCounter = 1;
-    SourceExt = corvane::path::extractFileExt(OpenDialog1.fileName);
-}
-
 void TForm1::selclick(QObject *)
 {
     // A caret right of its line's end counts from the line's end, so the
@@ -353,36 +326,20 @@ void TForm1::BitBtn2Click()
         dialogs().plain(kPieceOverSource);
         return;
     }
+    // A file changed on disk since it was read is refused before anything
+    // changes.
+    if (!SynEdit1->text().sourceUnchanged())
+        throw corvane::Error(corvane::sourceChangedMessage(OpenDialog1.fileName));
     SplitStarted = true;
     const int64_t count = SynEdit1->selLength();
-    // Also after a failed write the offset moves on and the text leaves the
-    // view; only the part number stays.
-    auto moveOn = [this, count] {
-        SplitOffset += count;
-        setWindowTitle(QString::number(SplitOffset));
-        SynEdit1->clearSelection();
-    };
-    try {
-        SplitFile2(OpenDialog1.fileName, count, SplitOffset);
-    } catch (...) {
-        moveOn();
-        throw;
-    }
-    moveOn();
+    // Only a piece written whole takes its text from the view: after a
+    // failure the view, the selection, the offset and the caption stay, so
+    // the same piece can be saved again and no byte is in no piece.
+    SplitFile2(OpenDialog1.fileName, count, SplitOffset);
+    SplitOffset += count;
+    setWindowTitle(QString::number(SplitOffset));
+    SynEdit1->clearSelection();
     ++PartCounter;
-}
-
-void TForm1::SplitFile2(const QString &sourcePath, int64_t count, int64_t offset)
-{
-    corvane::FileStream source = corvane::FileStream::openRead(sourcePath);
-    source.seek(offset);
-    corvane::FileStream piece = corvane::FileStream::create(SaveDialog1.fileName);
-    const int64_t remaining = source.size() - offset;
-    const int64_t bytes = std::max<int64_t>(0, std::min(count, remaining));
-    if (bytes > 0)
-        piece.copyFrom(source, bytes);
-    piece.close();
-    source.close();
 }
 
 bool TForm1::manualSplitExitGuard()

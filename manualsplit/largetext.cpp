@@ -16,8 +16,24 @@ constexpr int64_t kLongLine = int64_t(64) << 10;
 // Columns up to this many units are found by walking from the line's start
 // even in a long line, so a click near the start needs no notes.
 constexpr int64_t kNearStart = 4 * UnitCheckpoints::kStep;
+// Reading a file in two halves at once did not pay on a shared two-core
+// machine (the merge of the two line indexes costs more than the second
+// core gives back there), so files are read on one thread for now.
+constexpr int64_t kTwoHalvesFrom = INT64_MAX;
 
 } // namespace
+
+QString sourceChangedMessage(const QString &path)
+{
+    return QStringLiteral("The file \"%1\" has changed on disk since it was opened, so the text shown is no "
+                          "longer what it holds. Nothing was saved. Please, open the file again.")
+        .arg(path);
+}
+
+QString fileShortenedNotice()
+{
+    return QStringLiteral("The file has been shortened on disk since it was opened. Please, open it again.");
+}
 
 bool LargeText::utf16() const
 {
@@ -29,17 +45,37 @@ bool LargeText::singleByte() const
     return mark_.encoding == SaveEncoding::Ansi && codePage_ == AnsiCodePage::Windows1252;
 }
 
-void LargeText::loadFromFile(const QString &path)
+void LargeText::loadFromFile(const QString &path) { adopt(readOpened(openFile(path))); }
+
+LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progress)
 {
-    // The lines are found by reading the file through a small buffer; the
-    // bytes themselves stay in the system's file cache, mapped, and only the
-    // pages of the lines shown are touched.
-    FileStream file = FileStream::openRead(path);
-    IndexedText indexed = indexText([&file](char *buffer, int64_t count) { return file.read(buffer, count); });
-    file.close();
-    FileMapping mapping = FileMapping::openRead(path, indexed.size);
-    const char *data = mapping.data();
-    adopt(std::move(indexed), std::move(mapping), QByteArray(), data);
+    // The lines are found by reading the file through small buffers (a large
+    // one in two halves at once); the bytes themselves stay in the system's
+    // file cache, mapped from the same open file, and only the pages of the
+    // lines shown are touched. The
+    // state is taken before the reading, so that a change made while the
+    // file is read shows as a change.
+    const FileState state = file.state();
+    IndexedText indexed = indexTextInHalves(
+        [&file, progress](char *buffer, int64_t count, int64_t offset) {
+            if (progress && progress->stopRequested.load(std::memory_order_relaxed))
+                throw JobStopped{};
+            const int64_t got = file.readAt(buffer, count, offset);
+            if (progress)
+                progress->done.fetch_add(got, std::memory_order_relaxed);
+            return got;
+        },
+        state.size, kTwoHalvesFrom);
+    FileMapping mapping = FileMapping::mapOpenFile(file, indexed.size);
+    return LoadedText{std::move(file), state, std::move(indexed), std::move(mapping)};
+}
+
+void LargeText::adopt(LoadedText loaded)
+{
+    const char *data = loaded.mapping.data();
+    adopt(std::move(loaded.indexed), std::move(loaded.mapping), QByteArray(), data);
+    source_ = std::move(loaded.file);
+    sourceState_ = loaded.state;
 }
 
 void LargeText::loadFromBytes(const QByteArray &bytes)
@@ -48,8 +84,32 @@ void LargeText::loadFromBytes(const QByteArray &bytes)
     adopt(std::move(indexed), FileMapping(), bytes, bytes.constData());
 }
 
+bool LargeText::sourceUnchanged() const
+{
+    if (!source_.isOpen())
+        return true;
+    try {
+        return sourceState_.size == size_ && source_.state() == sourceState_
+               && fileStateAt(source_.path()) == std::optional<FileState>(sourceState_);
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+bool LargeText::bytesAllThere() const
+{
+    if (!source_.isOpen())
+        return true;
+    try {
+        return source_.state().size >= size_;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
 void LargeText::adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes, const char *data)
 {
+    source_.close();
     mapping_ = std::move(mapping);
     ownBytes_ = std::move(bytes);
     data_ = data;
@@ -69,6 +129,7 @@ void LargeText::adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes
 
 void LargeText::clear()
 {
+    source_.close();
     mapping_ = FileMapping();
     ownBytes_ = QByteArray();
     data_ = nullptr;

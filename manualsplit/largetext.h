@@ -18,6 +18,7 @@
 // with invalid bytes (after a mark) a long line is walked once for such
 // notes (unitcheckpoints.h).
 #include "manualsplit/unitcheckpoints.h"
+#include "platform/backgroundjob.h"
 #include "platform/filemapping.h"
 #include "textcore/linebreakscanner.h"
 #include "textcore/linestartindex.h"
@@ -32,17 +33,54 @@
 
 namespace corvane {
 
+// What the page says when the file shown has changed on disk since it was
+// read: its pieces could no longer be cut where the view shows.
+QString sourceChangedMessage(const QString &path);
+// What the view shows instead of the text once the file has been shortened.
+QString fileShortenedNotice();
+
+// A file read and indexed, ready to be shown: the file kept open, its state
+// when it was read, its lines and its bytes mapped. Made on any thread.
+struct LoadedText {
+    FileStream file;
+    FileState state;
+    IndexedText indexed;
+    FileMapping mapping;
+};
+
 class LargeText {
 public:
     // Maps the whole file and indexes its lines. Raises "Cannot open file
     // ..." and then keeps the text it had.
     void loadFromFile(const QString &path);
+    // The steps of loadFromFile, for a load whose reading runs on another
+    // thread: the file is opened on the window's thread (the claims are
+    // checked there), read and indexed on any thread (the job's progress
+    // follows the bytes read; asked to stop, it raises JobStopped), and its
+    // text then adopted on the window's thread.
+    static FileStream openFile(const QString &path) { return FileStream::openReadToKeep(path); }
+    static LoadedText readOpened(FileStream file, BackgroundJob::Progress *progress = nullptr);
+    void adopt(LoadedText loaded);
     // The same on bytes already in memory.
     void loadFromBytes(const QByteArray &bytes);
     // Removes all lines and releases the bytes.
     void clear();
 
     int64_t fileSize() const { return size_; }
+
+    // The file shown is kept open from its reading on, so that the text and
+    // every piece come from the one file that was indexed, whatever its path
+    // names later.
+    const QString &sourcePath() const { return source_.path(); }
+    // Whether the file is still as it was read: the path names the same file,
+    // with the same size and time of its last write. True for bytes given in
+    // memory.
+    bool sourceUnchanged() const;
+    // Whether the file still holds every byte shown (it may have been
+    // shortened since): no byte shown may be read otherwise.
+    bool bytesAllThere() const;
+    // A stream on the file shown, from which pieces are copied.
+    FileStream pieceSource() const { return source_.reopened(); }
     SaveEncoding encoding() const { return mark_.encoding; }
     // The code page of a file without a mark.
     AnsiCodePage codePage() const { return codePage_; }
@@ -130,6 +168,9 @@ private:
     // of `bytes`) and shows them from the start.
     void adopt(IndexedText indexed, FileMapping mapping, QByteArray bytes, const char *data);
 
+    // The file shown, kept open, and its state when it was read.
+    FileStream source_;
+    FileState sourceState_;
     // The bytes: a file's mapping, or bytes handed over in memory.
     FileMapping mapping_;
     QByteArray ownBytes_;

@@ -76,6 +76,12 @@ void LargeTextView::loadFromFile(const QString &path)
     showFromStart();
 }
 
+void LargeTextView::adopt(LoadedText loaded)
+{
+    text_.adopt(std::move(loaded));
+    showFromStart();
+}
+
 void LargeTextView::showFromStart()
 {
     caret_ = anchor_ = farEnd_ = TextPosition{};
@@ -334,6 +340,13 @@ void LargeTextView::paintEvent(QPaintEvent *)
     const QRect area = viewport()->rect();
     const ViewColours colours = viewColours(palette(), SelectionLook::Black);
     painter.fillRect(area, colours.background);
+    // A file shortened since it was read has lost bytes that are shown: they
+    // are not read (the page refuses to cut such a file).
+    if (!text_.bytesAllThere()) {
+        painter.setPen(colours.text);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, fileShortenedNotice());
+        return;
+    }
     const RowGeometry screen = rowGeometry();
     const int gutter = screen.gutterWidth();
     const int textLeft = screen.textLeft();

@@ -34,6 +34,8 @@ public:
     // Replaces the text with the file's. Raises "Cannot open file ..." and
     // then keeps the text it had.
     void loadFromFile(const QString &path);
+    // Shows a file read and indexed elsewhere (LargeText::readOpened).
+    void adopt(LoadedText loaded);
     // Removes all lines.
     void clear();
     int64_t lineCount() const { return text_.lineCount(); }

@@ -39,11 +39,9 @@ CopyWorker::CopyWorker(FileStream &target, FileStream &source, int64_t count, Co
     : target_(target), source_(source), count_(std::max<int64_t>(count, 0)), steps_(std::move(steps)), after_(after),
       hashes_(hashes)
 {
-    if (count_ == 0 && after_ == TargetAfterCopy::StaysOpen) {
-        finished_.store(true, std::memory_order_release);
+    if (count_ == 0 && after_ == TargetAfterCopy::StaysOpen)
         return;
-    }
-    thread_ = std::thread([this] { run(); });
+    job_.emplace([this](BackgroundJob::Progress &) { run(); });
 }
 
 CopyWorker::~CopyWorker() { wait(); }
@@ -97,46 +95,31 @@ void CopyWorker::run()
             target_.closeHandle();
     } catch (const Error &error) {
         side_ = sideOf(error);
-        failure_ = std::current_exception();
-    } catch (...) {
-        failure_ = std::current_exception();
+        throw;
     }
-    std::function<void()> ended;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        finished_.store(true, std::memory_order_release);
-        ended = std::move(ended_);
-    }
-    if (ended)
-        ended();
 }
 
 void CopyWorker::whenFinished(std::function<void()> ended)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!finished_.load(std::memory_order_acquire)) {
-        ended_ = std::move(ended);
-        return;
-    }
-    lock.unlock();
-    if (ended)
+    if (job_)
+        job_->whenFinished(std::move(ended));
+    else if (ended)
         ended();
 }
 
 void CopyWorker::wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (job_)
+        job_->wait();
 }
 
 void CopyWorker::finish()
 {
-    wait();
-    if (failure_)
-        std::rethrow_exception(failure_);
+    if (job_)
+        job_->finish();
 }
 
-void waitInEventLoop(CopyWorker &copy, std::chrono::milliseconds interval,
+void waitInEventLoop(ThreadWork &copy, std::chrono::milliseconds interval,
                      const std::function<void(int64_t done)> &progress)
 {
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();

@@ -8,18 +8,17 @@
 // The bytes done can be read from any thread while the copy runs: a second
 // thread may follow them (to read back what is written, say) without asking
 // anything of the worker.
+#include "platform/backgroundjob.h"
 #include "platform/filestream.h"
 #include "platform/hashfeed.h"
+#include "platform/threadwork.h"
 
 #include <QString>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace corvane {
 
@@ -49,7 +48,7 @@ enum class StreamSide { Read, Write };
 // mounted to flush), which the window's thread must not wait for.
 enum class TargetAfterCopy { StaysOpen, Closed };
 
-class CopyWorker {
+class CopyWorker : public ThreadWork {
 public:
     // Starts copying `count` bytes from the source's position to the
     // target's; both positions move on by what is copied. With `hashes` the
@@ -58,21 +57,21 @@ public:
     CopyWorker(FileStream &target, FileStream &source, int64_t count, CopySteps steps = {},
                TargetAfterCopy after = TargetAfterCopy::StaysOpen, HashFeed *hashes = nullptr);
     // Waits for the copy's end: a copy is never left running.
-    ~CopyWorker();
+    ~CopyWorker() override;
     CopyWorker(const CopyWorker &) = delete;
     CopyWorker &operator=(const CopyWorker &) = delete;
 
     int64_t count() const { return count_; }
     // The bytes copied so far; any thread.
-    int64_t bytesDone() const { return done_.load(std::memory_order_acquire); }
+    int64_t bytesDone() const override { return done_.load(std::memory_order_acquire); }
     // True once the copy has ended, whole or failed; any thread.
-    bool isFinished() const { return finished_.load(std::memory_order_acquire); }
+    bool isFinished() const override { return !job_ || job_->isFinished(); }
     // Runs `ended` once the copy has ended: on the worker as it ends, or at
     // once on the calling thread when it has ended already. It must not
     // wait for anything.
-    void whenFinished(std::function<void()> ended);
+    void whenFinished(std::function<void()> ended) override;
     // Blocks until the copy has ended.
-    void wait();
+    void wait() override;
     // Waits, then raises the copy's error, if any, on the calling thread:
     // "Stream read error" or "Stream write error" as the streams raised it.
     void finish();
@@ -91,19 +90,8 @@ private:
     const TargetAfterCopy after_;
     HashFeed *const hashes_;
     std::atomic<int64_t> done_{0};
-    std::atomic<bool> finished_{false};
-    std::mutex mutex_;
-    std::function<void()> ended_;
-    std::exception_ptr failure_;
     std::optional<StreamSide> side_;
-    std::thread thread_; // last: started once everything above is set
+    std::optional<BackgroundJob> job_; // last: started once everything above is set
 };
-
-// Waits for a copy on the calling thread, running that thread's event loop
-// meanwhile: every `interval` `progress` runs there with the bytes done.
-// Returns once the copy has ended (its error is left to finish()). Without
-// an event loop it only waits.
-void waitInEventLoop(CopyWorker &copy, std::chrono::milliseconds interval,
-                     const std::function<void(int64_t done)> &progress);
 
 } // namespace corvane

@@ -110,20 +110,32 @@ FileMapping FileMapping::openRead(const QString &path, int64_t length)
         throw Error(cannotOpenMessage(path, refusal));
     }
     FileMapping mapping;
-    const int64_t size = length >= 0 ? length : int64_t(info.st_size);
-    if (size > 0) {
-        void *data = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (data == MAP_FAILED) {
-            const int reason = errno;
-            ::close(fd);
-            throw Error(cannotOpenMessage(path, systemReason(reason)));
-        }
-        mapping.data_ = static_cast<const char *>(data);
-        mapping.size_ = size;
-        guard(mapping.data_, mapping.size_);
-    }
+    const int reason = mapping.map(fd, length >= 0 ? length : int64_t(info.st_size));
     ::close(fd); // the mapping keeps the file's pages
+    if (reason != 0)
+        throw Error(cannotOpenMessage(path, systemReason(reason)));
     return mapping;
+}
+
+FileMapping FileMapping::mapOpenFile(const FileStream &file, int64_t length)
+{
+    FileMapping mapping;
+    if (const int reason = mapping.map(int(file.nativeHandle()), length); reason != 0)
+        throw Error(cannotOpenMessage(file.path(), systemReason(reason)));
+    return mapping;
+}
+
+int FileMapping::map(intptr_t file, int64_t size)
+{
+    if (size <= 0)
+        return 0;
+    void *data = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, int(file), 0);
+    if (data == MAP_FAILED)
+        return errno;
+    data_ = static_cast<const char *>(data);
+    size_ = size;
+    guard(data_, size_);
+    return 0;
 }
 
 void FileMapping::release()

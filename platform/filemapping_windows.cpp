@@ -9,15 +9,6 @@
 
 namespace corvane {
 
-namespace {
-
-[[noreturn]] void failOpening(const QString &path)
-{
-    throw Error(cannotOpenMessage(path, systemReason(int(::GetLastError()))));
-}
-
-} // namespace
-
 FileMapping FileMapping::openRead(const QString &path, int64_t length)
 {
     // Only a regular file: the path may have been replaced by a folder or a
@@ -27,18 +18,34 @@ FileMapping FileMapping::openRead(const QString &path, int64_t length)
         path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, facts));
     const int64_t size = length >= 0 ? length : facts.size;
     FileMapping mapping;
+    if (const int reason = mapping.map(reinterpret_cast<intptr_t>(file.handle), size); reason != 0)
+        throw Error(cannotOpenMessage(path, systemReason(reason)));
+    return mapping; // the view keeps the file's pages after the handle closes
+}
+
+FileMapping FileMapping::mapOpenFile(const FileStream &file, int64_t length)
+{
+    FileMapping mapping;
+    if (const int reason = mapping.map(file.nativeHandle(), length); reason != 0)
+        throw Error(cannotOpenMessage(file.path(), systemReason(reason)));
+    return mapping;
+}
+
+int FileMapping::map(intptr_t file, int64_t size)
+{
     // An empty file cannot be mapped, and needs no bytes.
-    if (size > 0) {
-        const windows::OwnedHandle section(::CreateFileMappingW(file.handle, nullptr, PAGE_READONLY, 0, 0, nullptr));
-        if (!section.valid())
-            failOpening(path);
-        const void *data = ::MapViewOfFile(section.handle, FILE_MAP_READ, 0, 0, SIZE_T(size));
-        if (!data)
-            failOpening(path);
-        mapping.data_ = static_cast<const char *>(data);
-        mapping.size_ = size;
-    }
-    return mapping; // the view keeps the file's pages after both handles close
+    if (size <= 0)
+        return 0;
+    const windows::OwnedHandle section(
+        ::CreateFileMappingW(reinterpret_cast<HANDLE>(file), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (!section.valid())
+        return int(::GetLastError());
+    const void *data = ::MapViewOfFile(section.handle, FILE_MAP_READ, 0, 0, SIZE_T(size));
+    if (!data)
+        return int(::GetLastError());
+    data_ = static_cast<const char *>(data);
+    size_ = size;
+    return 0;
 }
 
 void FileMapping::release()

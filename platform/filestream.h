@@ -33,6 +33,15 @@ QString streamWriteErrorMessage();
 // code on Windows), without a final full stop.
 QString systemReason(int errorNumber);
 
+// What tells one state of a file from another: which file it is, how many
+// bytes it holds and when it was last written (in the system's own units).
+struct FileState {
+    FileIdentity identity;
+    int64_t size = 0;
+    int64_t modified = 0;
+    friend bool operator==(const FileState &, const FileState &) = default;
+};
+
 class FileStream {
 public:
     // Opens an existing regular file for reading, held for reading while the
@@ -44,7 +53,14 @@ public:
     // file" error, also for a file that another operation holds; such a file
     // is not emptied.
     static FileStream create(const QString &path);
+    // Opens an existing regular file to keep open while a page shows it:
+    // refused as openRead refuses, but claiming nothing, and leaving other
+    // programs free to write, rename or delete the file (a change is found
+    // by comparing states).
+    static FileStream openReadToKeep(const QString &path);
 
+    // A stream on no file.
+    FileStream() = default;
     FileStream(FileStream &&other) noexcept;
     FileStream &operator=(FileStream &&other) noexcept;
     FileStream(const FileStream &) = delete;
@@ -54,11 +70,24 @@ public:
     const QString &path() const { return path_; }
     bool isOpen() const { return handle_.valid(); }
     int64_t size() const;
+    // The open file's state now. Raises "Stream read error".
+    FileState state() const;
+    // A second stream on the very file this one holds open, whatever its
+    // path names by now, claimed for reading. Raises the "Cannot open file"
+    // error when an operation holds the file for writing. It shares this
+    // stream's position on some systems: read only one of the two at a time.
+    FileStream reopened() const;
+    // The system's descriptor or handle, for mapping the file.
+    intptr_t nativeHandle() const { return handle_; }
     int64_t position() const { return position_; }
     void seek(int64_t position);
 
     // Reads up to `count` bytes; returns how many were read (0 at the end).
     int64_t read(char *buffer, int64_t count);
+    // Reads up to `count` bytes at a file offset without moving the
+    // position (0 at the end); two threads may read so at once. Raises
+    // "Stream read error".
+    int64_t readAt(char *buffer, int64_t count, int64_t offset) const;
     // Writes all `count` bytes or raises "Stream write error".
     void write(const char *buffer, int64_t count);
 
@@ -90,6 +119,10 @@ private:
     QString path_;
     FileClaim claim_;
 };
+
+// The state of the regular file at the path (through links); nothing for
+// anything else or nothing at all.
+std::optional<FileState> fileStateAt(const QString &path);
 
 // True when a file (not a folder) exists at the path.
 bool fileExists(const QString &path);

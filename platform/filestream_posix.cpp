@@ -19,6 +19,7 @@ namespace sys = corvane::faults::sys;
 #else
 namespace sys {
 using ::open;
+using ::pread;
 using ::read;
 using ::write;
 #if defined(__linux__)
@@ -142,6 +143,50 @@ FileStream FileStream::openRead(const QString &path)
     return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Reading));
 }
 
+FileStream FileStream::openReadToKeep(const QString &path)
+{
+    FileStream stream = openRead(path);
+    stream.claim_.release();
+    return stream;
+}
+
+namespace {
+
+FileState stateOf(const struct stat &info)
+{
+    return FileState{posix::identityOf(info), static_cast<int64_t>(info.st_size),
+                     static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+FileState FileStream::state() const
+{
+    struct stat info {};
+    if (::fstat(int(handle_), &info) != 0)
+        throw Error(streamReadErrorMessage());
+    return stateOf(info);
+}
+
+FileStream FileStream::reopened() const
+{
+    const FileIdentity identity = state().identity;
+    if (isHeldAgainst(identity, Hold::Reading))
+        throw Error(cannotOpenMessage(path_, fileInUseReason()));
+    const int fd = ::fcntl(int(handle_), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw Error(cannotOpenMessage(path_, systemReason(errno)));
+    return FileStream(fd, path_, FileClaim(identity, Hold::Reading));
+}
+
+std::optional<FileState> fileStateAt(const QString &path)
+{
+    const auto found = path.isEmpty() ? std::nullopt : statOf(nativePath(path));
+    if (!found || !S_ISREG(found->st_mode))
+        return std::nullopt;
+    return stateOf(*found);
+}
+
 FileStream FileStream::create(const QString &path)
 {
     const QByteArray name = nativePath(path);
@@ -197,6 +242,19 @@ int64_t FileStream::read(char *buffer, int64_t count)
             throw Error(streamReadErrorMessage());
         }
         position_ += done;
+        return done;
+    }
+}
+
+int64_t FileStream::readAt(char *buffer, int64_t count, int64_t offset) const
+{
+    for (;;) {
+        const ssize_t done = sys::pread(int(handle_), buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error(streamReadErrorMessage());
+        }
         return done;
     }
 }

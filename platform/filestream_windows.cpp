@@ -45,6 +45,54 @@ FileStream FileStream::openRead(const QString &path)
     return FileStream(FileHandle(handle.release()), path, std::move(claim));
 }
 
+FileStream FileStream::openReadToKeep(const QString &path)
+{
+    // Shared with other programs as a mapping of it is: while a view of it
+    // exists the system refuses to shorten it.
+    BY_HANDLE_FILE_INFORMATION info{};
+    windows::OwnedHandle handle(windows::openExistingForReading(
+        path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, info));
+    return FileStream(fromHandle(handle.release()), path, FileClaim());
+}
+
+namespace {
+
+FileState stateOf(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    const auto written = (int64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return FileState{windows::identityOf(info), windows::sizeOf(info), written};
+}
+
+} // namespace
+
+FileState FileStream::state() const
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(toHandle(handle_), &info))
+        throw Error(streamReadErrorMessage());
+    return stateOf(info);
+}
+
+FileStream FileStream::reopened() const
+{
+    const FileIdentity identity = state().identity;
+    if (isHeldAgainst(identity, Hold::Reading))
+        throw Error(cannotOpenMessage(path_, fileInUseReason()));
+    HANDLE copy = nullptr;
+    const HANDLE process = ::GetCurrentProcess();
+    if (!::DuplicateHandle(process, toHandle(handle_), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        throw Error(cannotOpenMessage(path_, systemReason(int(::GetLastError()))));
+    return FileStream(fromHandle(copy), path_, FileClaim(identity, Hold::Reading));
+}
+
+std::optional<FileState> fileStateAt(const QString &path)
+{
+    const auto info = path.isEmpty() ? std::nullopt : windows::describe(path, windows::Links::Followed);
+    if (!info || (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return stateOf(*info);
+}
+
 FileStream FileStream::create(const QString &path)
 {
     const windows::PathFacts found = windows::inspect(path, windows::Links::Followed);
@@ -97,6 +145,20 @@ int64_t FileStream::read(char *buffer, int64_t count)
     if (count > 0 && !::ReadFile(handle_.native(), buffer, chunkOf(count), &done, nullptr))
         throw Error(streamReadErrorMessage());
     position_ += done;
+    return done;
+}
+
+int64_t FileStream::readAt(char *buffer, int64_t count, int64_t offset) const
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD done = 0;
+    if (count > 0 && !::ReadFile(toHandle(handle_), buffer, chunkOf(count), &done, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        throw Error(streamReadErrorMessage());
+    }
     return done;
 }
 

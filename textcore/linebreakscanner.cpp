@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #if defined(_MSC_VER)
@@ -208,14 +211,27 @@ int64_t LineBreakScanner::scanUtf16(const char *window, int64_t offset, int64_t 
 
 namespace {
 
+// What a scan found besides the lines.
+struct ScanFindings {
+    BreaksSeen seen;
+    bool validUtf8 = false;
+    std::vector<UnitSpot> unitNotes;
+    std::vector<int64_t> linesAfterSeparatorOnly;
+};
+
+ScanFindings findingsOf(LineBreakScanner &scanner)
+{
+    return {scanner.seen(), scanner.validUtf8(), scanner.takeUnitNotes(), scanner.linesAfterSeparatorOnly()};
+}
+
 // Settles the code page of a file without a mark once all its bytes are
 // checked: in Windows-1252 no line starts after a U+2028 alone.
-void settleCodePage(IndexedText &result, LineBreakScanner &scanner)
+void settleCodePage(IndexedText &result, ScanFindings found)
 {
-    result.seen = scanner.seen();
-    result.validUtf8 = scanner.validUtf8();
+    result.seen = found.seen;
+    result.validUtf8 = found.validUtf8;
     if (result.validUtf8) {
-        result.unitNotes = scanner.takeUnitNotes();
+        result.unitNotes = std::move(found.unitNotes);
         if (result.unitNotes.empty())
             result.unitNotes.push_back({result.mark.markLength, 0});
     }
@@ -223,7 +239,7 @@ void settleCodePage(IndexedText &result, LineBreakScanner &scanner)
         return;
     result.codePage = AnsiCodePage::Windows1252;
     result.seen.lineSeparator = false;
-    const std::vector<int64_t> &joined = scanner.linesAfterSeparatorOnly();
+    const std::vector<int64_t> &joined = found.linesAfterSeparatorOnly;
     if (joined.empty())
         return;
     LineStartIndex kept;
@@ -274,7 +290,7 @@ IndexedText indexText(const ReadFunction &read, int64_t bufferSize)
         held = rest;
         fill();
     }
-    settleCodePage(result, scanner);
+    settleCodePage(result, findingsOf(scanner));
     return result;
 }
 
@@ -293,7 +309,131 @@ IndexedText indexBytes(const char *data, int64_t size)
         if (atEnd)
             break;
     }
-    settleCodePage(result, scanner);
+    settleCodePage(result, findingsOf(scanner));
+    return result;
+}
+
+namespace {
+
+// Reads a file front to back through offsets.
+ReadFunction readingOnFrom(const ReadAtFunction &readAt, int64_t &position)
+{
+    return [&readAt, &position](char *buffer, int64_t count) {
+        const int64_t got = readAt(buffer, count, position);
+        position += std::max<int64_t>(got, 0);
+        return got;
+    };
+}
+
+// One half of a file, scanned on its own as text whose first line starts
+// where the half does.
+struct ScannedHalf {
+    LineStartIndex index;
+    ScanFindings found;
+    int64_t units = 0;
+    int64_t end = 0; // where the bytes read ended: the half's end unless the file ended first
+};
+
+void scanHalf(const ReadAtFunction &readAt, SaveEncoding encoding, int64_t from, int64_t to, ScannedHalf &half)
+{
+    constexpr int64_t kBuffer = int64_t(256) << 10;
+    LineBreakScanner scanner(encoding, half.index);
+    std::vector<char> buffer(static_cast<size_t>(kBuffer));
+    int64_t held = 0;
+    int64_t offset = from; // of buffer[0] in the file
+    int64_t next = from;   // the next byte to read
+    for (;;) {
+        bool atEnd = false;
+        while (held < kBuffer && !atEnd) {
+            const int64_t got = next < to ? readAt(buffer.data() + held, std::min(kBuffer - held, to - next), next) : 0;
+            atEnd = got <= 0;
+            held += std::max<int64_t>(got, 0);
+            next += std::max<int64_t>(got, 0);
+        }
+        const int64_t done = scanner.scan(buffer.data(), offset, held, atEnd);
+        if (atEnd)
+            break;
+        std::memmove(buffer.data(), buffer.data() + done, size_t(held - done));
+        offset += done;
+        held -= done;
+    }
+    half.units = scanner.unitsCounted();
+    half.found = findingsOf(scanner);
+    half.end = next;
+}
+
+// Where the second half begins: after the first line feed from the middle
+// on; nothing when there is none.
+std::optional<int64_t> secondHalfStart(const ReadAtFunction &readAt, int64_t from, int64_t size)
+{
+    std::vector<char> buffer(size_t(64) << 10);
+    for (int64_t at = from; at < size;) {
+        const int64_t got = readAt(buffer.data(), std::min<int64_t>(int64_t(buffer.size()), size - at), at);
+        if (got <= 0)
+            return std::nullopt;
+        if (const void *lf = std::memchr(buffer.data(), '\n', size_t(got)))
+            return at + (static_cast<const char *>(lf) - buffer.data()) + 1;
+        at += got;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+IndexedText indexTextInHalves(const ReadAtFunction &readAt, int64_t size, int64_t halvesFrom)
+{
+    char start[4] = {};
+    const int64_t startBytes = std::max<int64_t>(readAt(start, std::min<int64_t>(size, 4), 0), 0);
+    const EncodingMark mark = detectEncoding(start, startBytes);
+    const bool utf16 = mark.encoding == SaveEncoding::Utf16LE || mark.encoding == SaveEncoding::Utf16BE;
+    const std::optional<int64_t> middle =
+        size < halvesFrom || utf16 ? std::nullopt : secondHalfStart(readAt, size / 2, size);
+    if (!middle || *middle >= size) {
+        int64_t position = 0;
+        return indexText(readingOnFrom(readAt, position));
+    }
+
+    ScannedHalf first, second;
+    std::exception_ptr secondFailed;
+    std::thread other([&] {
+        try {
+            scanHalf(readAt, mark.encoding, *middle, size, second);
+        } catch (...) {
+            secondFailed = std::current_exception();
+        }
+    });
+    try {
+        scanHalf(readAt, mark.encoding, mark.markLength, *middle, first);
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (secondFailed)
+        std::rethrow_exception(secondFailed);
+
+    IndexedText result;
+    result.mark = mark;
+    result.index = std::move(first.index);
+    ScanFindings found = std::move(first.found);
+    result.size = first.end;
+    // A file shortened while read ends where the first half's bytes did.
+    if (first.end == *middle) {
+        result.size = second.end;
+        const int64_t linesBefore = result.index.size() - 1; // the second half's first line is the last one here
+        // Its first line start is the first half's last.
+        for (int64_t line = 1; line < second.index.size(); ++line)
+            result.index.append(second.index.at(line));
+        found.seen.lf |= second.found.seen.lf;
+        found.seen.cr |= second.found.seen.cr;
+        found.seen.lineSeparator |= second.found.seen.lineSeparator;
+        found.validUtf8 = found.validUtf8 && second.found.validUtf8;
+        for (const UnitSpot &note : second.found.unitNotes)
+            found.unitNotes.push_back({note.bytes, note.units + first.units});
+        for (const int64_t line : second.found.linesAfterSeparatorOnly)
+            found.linesAfterSeparatorOnly.push_back(line + linesBefore);
+    }
+    settleCodePage(result, std::move(found));
     return result;
 }
 

@@ -43,6 +43,8 @@ public:
     // start. Exact when the text is valid UTF-8.
     const std::vector<UnitSpot> &unitNotes() const { return unitNotes_; }
     std::vector<UnitSpot> takeUnitNotes() { return std::move(unitNotes_); }
+    // In valid UTF-8 text: the units of all the text scanned so far.
+    int64_t unitsCounted() const { return units_; }
     // The lines (from 0) that start right after a U+2028 that no CR or LF
     // followed; noted only in text without a mark.
     const std::vector<int64_t> &linesAfterSeparatorOnly() const { return linesAfterSeparatorOnly_; }
@@ -86,6 +88,16 @@ struct IndexedText {
 // and indexes where its lines start.
 using ReadFunction = std::function<int64_t(char *buffer, int64_t count)>;
 IndexedText indexText(const ReadFunction &read, int64_t bufferSize = int64_t(256) << 10);
+
+// Reads the bytes at a file offset into the buffer, at most the count asked
+// for; 0 at the end. May be called from two threads at once.
+using ReadAtFunction = std::function<int64_t(char *buffer, int64_t count, int64_t offset)>;
+// The same as indexText for a file of `size` bytes read at offsets. A large
+// file without a mark or after a UTF-8 mark is read and scanned in two
+// halves at once, each on a thread of its own: the second half begins after
+// a line feed, where a line always starts and no character goes on. Files
+// below `halvesFrom` bytes are read on one thread.
+IndexedText indexTextInHalves(const ReadAtFunction &readAt, int64_t size, int64_t halvesFrom = int64_t(32) << 20);
 
 // The same on bytes already in memory, read in place.
 IndexedText indexBytes(const char *data, int64_t size);

@@ -87,6 +87,7 @@ const NestedOperation kNestedOperations[] = {
          page.show();
          page.open(dir.write("notes.txt", "one\r\ntwo\r\n"));
          page.cutTheRest(first.target);
+         page.view().clear(); // lets go of the file it showed
          return inUse("Cannot create file", first.target);
      }},
     {"AManualJoinSavedOntoTheTarget",

@@ -4,6 +4,8 @@
 // may not change is noted before and checked after.
 #include "fault_checks.h"
 
+#include "platform/system.h"
+
 #include "app/Unit1.h"
 #include "split/Unit5.h"
 #include "support/window_fixture.h"
@@ -16,6 +18,10 @@ namespace corvane::test {
 struct PageCheckTest : WindowTest {
     int descriptorsBefore = -1;
     QMap<QString, QByteArray> sourceSums;
+    // Files a page keeps open on purpose (the manual split page's source,
+    // read while it is shown), by their full paths. On Windows such a file
+    // is shared with writers, so it is never found held.
+    QStringList keptOpen;
 
     // Notes what must be the same after the command that meets the fault:
     // the open descriptors and the bytes of the sources.
@@ -33,7 +39,7 @@ struct PageCheckTest : WindowTest {
         (void)QTest::qWaitFor([this] { return openDescriptorCount() == descriptorsBefore; }, 2000);
         EXPECT_EQ(openDescriptorCount(), descriptorsBefore)
             << "open now: " << openDescriptorTargets().join(QStringLiteral(", ")).toStdString();
-        EXPECT_EQ(filesHeldOpenIn(dir.path()), QStringList());
+        EXPECT_EQ(filesHeldOpenIn(dir.path()), kWindowsBuild ? QStringList() : keptOpen);
         EXPECT_EQ(checksumsOf(sourceSums.keys()), sourceSums);
     }
 

@@ -198,6 +198,7 @@ TEST_P(ManualSplitSpecialFile, ASourceOrAPieceIsRefused)
     report = makeSpecial(piece, "Cannot create file");
     page.open(source);
     noteBefore({source});
+    keptOpen = {QFileInfo(source).canonicalFilePath()};
     dialogs.clear();
     page.cutTheRest(piece);
     expectFailureHandled(report, {form->BitBtn1, form->BitBtn2}, nullptr);

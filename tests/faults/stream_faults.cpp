@@ -76,6 +76,7 @@ struct Plan {
     Slowdown slowdown;
     std::map<QByteArray, int> openErrors;
     std::map<QByteArray, std::function<void()>> openActions;
+    std::function<void()> readAction;
     bool kernelCopy = true;
     int kernelCopyError = 0;
     CallCounts counts;
@@ -167,6 +168,11 @@ void beforeOpenOf(const QString &path, std::function<void()> action)
     const std::lock_guard<std::mutex> lock(planLock());
     plan().openActions[QFile::encodeName(path)] = std::move(action);
 }
+void beforeEachRead(std::function<void()> action)
+{
+    const std::lock_guard<std::mutex> lock(planLock());
+    plan().readAction = std::move(action);
+}
 void setKernelCopyAvailable(bool available)
 {
     const std::lock_guard<std::mutex> lock(planLock());
@@ -216,8 +222,19 @@ int open(const char *path, int flags, mode_t mode)
     return ::open(path, flags, mode);
 }
 
-ssize_t read(int fd, void *buffer, size_t count)
+namespace {
+
+// A read at the file's position or at an offset, as planned.
+template <class Call>
+ssize_t plannedRead(size_t count, Call call)
 {
+    std::function<void()> action;
+    {
+        const std::lock_guard<std::mutex> lock(planLock());
+        action = plan().readAction;
+    }
+    if (action)
+        action(); // without the lock: it may wait for the window's thread
     return plannedCall(
         true, false,
         [count](Plan &p, int &failure) -> std::optional<size_t> {
@@ -226,7 +243,19 @@ ssize_t read(int fd, void *buffer, size_t count)
                 return failure = p.reads.error, std::nullopt;
             return p.reads.allow(count);
         },
-        [fd, buffer](size_t allowed) { return ::read(fd, buffer, allowed); });
+        call);
+}
+
+} // namespace
+
+ssize_t read(int fd, void *buffer, size_t count)
+{
+    return plannedRead(count, [fd, buffer](size_t allowed) { return ::read(fd, buffer, allowed); });
+}
+
+ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
+{
+    return plannedRead(count, [=](size_t allowed) { return ::pread(fd, buffer, allowed, offset); });
 }
 
 ssize_t write(int fd, const void *buffer, size_t count)

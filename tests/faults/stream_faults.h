@@ -25,6 +25,9 @@ void slowWritesAfter(int64_t fastBytes, int64_t bytesPerSecond);
 void failOpenOf(const QString &path, int error);
 // Runs once, just before the stream layer opens this path.
 void beforeOpenOf(const QString &path, std::function<void()> action);
+// Runs before every read of the streams (not the in-kernel copies), on the
+// thread that reads, until the faults are cleared.
+void beforeEachRead(std::function<void()> action);
 // When false, the in-kernel copy answers "not supported", so copies take the
 // buffer loop.
 void setKernelCopyAvailable(bool available);

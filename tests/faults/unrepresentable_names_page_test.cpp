@@ -189,6 +189,7 @@ TEST_P(RefusedNamePage, IsRefusedWithAMessageAndNothingChanges)
     dialogs.clear();
     const QStringList before = state();
     noteBefore({text, badFile});
+    keptOpen = {QFileInfo(text).canonicalFilePath()}; // shown on the manual split page
 
     const QString refused = GetParam().give(*this);
 

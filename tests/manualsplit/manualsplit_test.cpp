@@ -240,26 +240,32 @@ TEST_F(ManualSplit, APieceNamedAsTheSourceIsRefusedAndTheSourceKept)
     EXPECT_TRUE(dialogs.failureReports.isEmpty());
 }
 
-TEST_F(ManualSplit, APieceThatCannotBeCreatedStillMovesTheOffsetButKeepsThePartNumber)
+TEST_F(ManualSplit, APieceThatCannotBeCreatedLeavesTheViewAndTheOffsetAsTheyWere)
 {
     const QString source = dir.write("a.txt", "abc\r\ndef\r\nghi\r\n");
     open(source);
     clickAt({1, 2});
+    const QString label = form->Label1->text();
+    const QString caption = form->windowTitle();
     const QString unwritable = dir.file("no/such/folder/piece");
     cut(unwritable);
     ASSERT_EQ(dialogs.failureReports.size(), 1);
     EXPECT_TRUE(dialogs.failureReports[0].startsWith("Cannot create file \"" + unwritable + "\". "));
-    EXPECT_EQ(form->SplitOffset, 5);
-    EXPECT_EQ(form->windowTitle(), "5");
+    EXPECT_EQ(form->SplitOffset, 0);
+    EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_TRUE(form->SplitStarted);
     EXPECT_EQ(form->PartCounter, 1);
-    EXPECT_EQ(view->text().lineText(1), "def");
+    EXPECT_EQ(view->text().lineText(1), "abc");
+    EXPECT_EQ(view->selLength(), 5);
+    EXPECT_EQ(form->Label1->text(), label);
 
-    clickAt({1, 2});
+    // The same selection saved again: the piece the failed one was to be.
     cut(dir.file("p"));
     EXPECT_EQ(dialogs.fileDialogs.back().fileName, source + "_part_1.txt"); // the number repeats
-    EXPECT_EQ(corvane::test::readAll(dir.file("p")), "def\r\n");
+    EXPECT_EQ(corvane::test::readAll(dir.file("p")), "abc\r\n");
     EXPECT_EQ(form->PartCounter, 2);
+    EXPECT_EQ(form->windowTitle(), "5");
+    EXPECT_EQ(view->text().lineText(1), "def");
 }
 
 TEST_F(ManualSplit, ExitGuardAsksExactlyWhilePiecesWereCutAndTextRemains)
@@ -506,6 +512,7 @@ TEST_F(ManualSplit, SplitFile2WritesWhatRemainsOfTheCountAndAnEmptyPiecePastTheE
         int64_t offset;
         QByteArray piece;
     } cases[] = {{4, 2, "2345"}, {40, 7, "789"}, {5, 10, ""}, {5, 25, ""}};
+    open(source);
     for (const auto &c : cases) {
         form->SaveDialog1.fileName = dir.file("piece");
         form->SplitFile2(source, c.count, c.offset);
