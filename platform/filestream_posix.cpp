@@ -14,7 +14,7 @@
 #if defined(CORVANE_STREAM_FAULT_HOOKS)
 // The build for fault-injection tests only: the system calls below go through
 // hooks that a test can make fail (tests/faults). The program never has them.
-#include "stream_syscalls.h"
+#include "stream_syscalls_posix.h"
 namespace sys = corvane::faults::sys;
 #else
 namespace sys {

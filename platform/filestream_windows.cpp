@@ -7,6 +7,7 @@
 #include "platform/filestream.h"
 
 #include "platform/windowsfiles.h"
+#include "platform/windowsstreamcalls.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ void FileStream::seek(int64_t position)
 int64_t FileStream::read(char *buffer, int64_t count)
 {
     DWORD done = 0;
-    if (count > 0 && !::ReadFile(handle_.native(), buffer, chunkOf(count), &done, nullptr))
+    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, nullptr))
         throw Error(streamReadErrorMessage());
     position_ += done;
     return done;
@@ -104,7 +105,7 @@ void FileStream::write(const char *buffer, int64_t count)
 {
     while (count > 0) {
         DWORD done = 0;
-        if (!::WriteFile(handle_.native(), buffer, chunkOf(count), &done, nullptr) || done == 0)
+        if (!windows::sys::WriteFile(handle_.native(), buffer, chunkOf(count), &done, nullptr) || done == 0)
             throw Error(streamWriteErrorMessage());
         buffer += done;
         count -= done;

@@ -6,6 +6,9 @@
 #include "manual_split_driver.h"
 #include "page_fault_fixture.h"
 
+#include "support/error_text.h"
+#include "support/special_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -36,6 +39,7 @@ struct PieceFault {
     const char *name;
     // Plans the fault and names the piece; returns the report expected.
     std::function<QString(PieceRun &)> arrange;
+    bool needsFullDevice = false;
 };
 
 void PrintTo(const PieceFault &fault, std::ostream *out) { *out << fault.name; }
@@ -56,26 +60,31 @@ const PieceFault kPieceFaults[] = {
          // A device is no file to write a piece into: refused before it is opened.
          EXPECT_TRUE(QFile::link(QStringLiteral("/dev/full"), run.piece));
          return "Cannot create file \"" + run.piece + "\". It is a character device.";
-     }},
+     },
+     true},
+    // Windows only marks a file that the view holds open for deletion: its
+    // name stays until the view lets it go, so it cannot vanish there.
     {"SourceVanishesBeforeTheCut",
      [](PieceRun &run) {
          EXPECT_TRUE(QFile::remove(run.source));
-         return "Cannot open file \"" + run.source + "\". No such file or directory.";
+         return "Cannot open file \"" + run.source + "\". " + test::missingFileReason() + ".";
      }},
     {"PieceFolderVanishes",
      [](PieceRun &run) {
          EXPECT_TRUE(QDir(QFileInfo(run.piece).path()).removeRecursively());
-         return "Cannot create file \"" + run.piece + "\". No such file or directory.";
+         return "Cannot create file \"" + run.piece + "\". " + test::missingFolderReason() + ".";
      }},
     {"PieceNameIsAFolder",
      [](PieceRun &run) {
          EXPECT_TRUE(QDir().mkdir(run.piece));
-         return "Cannot create file \"" + run.piece + "\". Is a directory.";
+         return "Cannot create file \"" + run.piece + "\". " + test::folderReason() + ".";
      }},
     {"PieceNameTooLongForTheFileSystem",
      [](PieceRun &run) {
          run.piece = QFileInfo(run.piece).path() + "/" + QString(260, 'p') + ".txt";
-         return "Cannot create file \"" + run.piece + "\". File name too long.";
+         const QString reason = test::reasonCreatingFails(run.piece);
+         EXPECT_FALSE(reason.isEmpty());
+         return "Cannot create file \"" + run.piece + "\". " + reason + ".";
      }},
 };
 
@@ -95,6 +104,10 @@ protected:
 
 TEST_P(ManualSplitPageFault, APieceThatFailsIsReportedAndTheNextPieceFollowsOn)
 {
+    if (GetParam().needsFullDevice && !test::isCharacterDevice("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    if (GetParam().name == std::string("SourceVanishesBeforeTheCut") && corvane::kWindowsBuild)
+        GTEST_SKIP() << "Windows keeps the name of a file the view holds open until the view lets it go";
     const QByteArray bytes = fortyLines();
     PieceRun run{dir.write("notes.txt", bytes), dir.file("pieces/piece1.txt")};
     ASSERT_TRUE(QDir().mkdir(dir.file("pieces")));
@@ -108,7 +121,7 @@ TEST_P(ManualSplitPageFault, APieceThatFailsIsReportedAndTheNextPieceFollowsOn)
 
     expectFailureHandled(report, pageControls(), nullptr);
     EXPECT_TRUE(form->SynEdit1->isVisible());
-    EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
+    expectFullDeviceKept();
     EXPECT_EQ(form->SplitOffset, kPieceSize);
     EXPECT_EQ(form->PartCounter, 1);
 
