@@ -26,7 +26,7 @@ FileMapping FileMapping::openRead(const QString &path, int64_t length)
 FileMapping FileMapping::mapOpenFile(const FileStream &file, int64_t length)
 {
     FileMapping mapping;
-    if (const int reason = mapping.map(file.nativeHandle(), length); reason != 0)
+    if (const int reason = mapping.map(reinterpret_cast<intptr_t>(file.nativeHandle()), length); reason != 0)
         throw Error(cannotOpenMessage(file.path(), systemReason(reason)));
     return mapping;
 }

@@ -78,7 +78,7 @@ public:
     // stream's position on some systems: read only one of the two at a time.
     FileStream reopened() const;
     // The system's descriptor or handle, for mapping the file.
-    intptr_t nativeHandle() const { return handle_; }
+    FileHandle::Native nativeHandle() const { return handle_.native(); }
     int64_t position() const { return position_; }
     void seek(int64_t position);
 

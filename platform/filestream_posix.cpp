@@ -14,7 +14,7 @@
 #if defined(CORVANE_STREAM_FAULT_HOOKS)
 // The build for fault-injection tests only: the system calls below go through
 // hooks that a test can make fail (tests/faults). The program never has them.
-#include "stream_syscalls.h"
+#include "stream_syscalls_posix.h"
 namespace sys = corvane::faults::sys;
 #else
 namespace sys {
@@ -163,7 +163,7 @@ FileState stateOf(const struct stat &info)
 FileState FileStream::state() const
 {
     struct stat info {};
-    if (::fstat(int(handle_), &info) != 0)
+    if (::fstat(handle_.native(), &info) != 0)
         throw Error(streamReadErrorMessage());
     return stateOf(info);
 }
@@ -173,10 +173,10 @@ FileStream FileStream::reopened() const
     const FileIdentity identity = state().identity;
     if (isHeldAgainst(identity, Hold::Reading))
         throw Error(cannotOpenMessage(path_, fileInUseReason()));
-    const int fd = ::fcntl(int(handle_), F_DUPFD_CLOEXEC, 0);
+    const int fd = ::fcntl(handle_.native(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         throw Error(cannotOpenMessage(path_, systemReason(errno)));
-    return FileStream(fd, path_, FileClaim(identity, Hold::Reading));
+    return FileStream(FileHandle(fd), path_, FileClaim(identity, Hold::Reading));
 }
 
 std::optional<FileState> fileStateAt(const QString &path)
@@ -249,7 +249,7 @@ int64_t FileStream::read(char *buffer, int64_t count)
 int64_t FileStream::readAt(char *buffer, int64_t count, int64_t offset) const
 {
     for (;;) {
-        const ssize_t done = sys::pread(int(handle_), buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
+        const ssize_t done = sys::pread(handle_.native(), buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
         if (done < 0) {
             if (errno == EINTR)
                 continue;

@@ -7,6 +7,7 @@
 #include "platform/filestream.h"
 
 #include "platform/windowsfiles.h"
+#include "platform/windowsstreamcalls.h"
 
 #include <algorithm>
 
@@ -49,28 +50,27 @@ FileStream FileStream::openReadToKeep(const QString &path)
 {
     // Shared with other programs as a mapping of it is: while a view of it
     // exists the system refuses to shorten it.
-    BY_HANDLE_FILE_INFORMATION info{};
+    windows::FileFacts facts;
     windows::OwnedHandle handle(windows::openExistingForReading(
-        path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, info));
-    return FileStream(fromHandle(handle.release()), path, FileClaim());
+        path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, facts));
+    return FileStream(FileHandle(handle.release()), path, FileClaim());
 }
 
 namespace {
 
-FileState stateOf(const BY_HANDLE_FILE_INFORMATION &info)
+FileState stateOf(const windows::FileFacts &facts)
 {
-    const auto written = (int64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
-    return FileState{windows::identityOf(info), windows::sizeOf(info), written};
+    return FileState{facts.identity, facts.size, facts.lastWritten};
 }
 
 } // namespace
 
 FileState FileStream::state() const
 {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(toHandle(handle_), &info))
+    const auto facts = windows::factsOf(handle_.native());
+    if (!facts)
         throw Error(streamReadErrorMessage());
-    return stateOf(info);
+    return stateOf(*facts);
 }
 
 FileStream FileStream::reopened() const
@@ -80,15 +80,15 @@ FileStream FileStream::reopened() const
         throw Error(cannotOpenMessage(path_, fileInUseReason()));
     HANDLE copy = nullptr;
     const HANDLE process = ::GetCurrentProcess();
-    if (!::DuplicateHandle(process, toHandle(handle_), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    if (!::DuplicateHandle(process, handle_.native(), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
         throw Error(cannotOpenMessage(path_, systemReason(int(::GetLastError()))));
-    return FileStream(fromHandle(copy), path_, FileClaim(identity, Hold::Reading));
+    return FileStream(FileHandle(copy), path_, FileClaim(identity, Hold::Reading));
 }
 
 std::optional<FileState> fileStateAt(const QString &path)
 {
     const auto info = path.isEmpty() ? std::nullopt : windows::describe(path, windows::Links::Followed);
-    if (!info || (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!info || (info->attributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
     return stateOf(*info);
 }
@@ -142,7 +142,7 @@ void FileStream::seek(int64_t position)
 int64_t FileStream::read(char *buffer, int64_t count)
 {
     DWORD done = 0;
-    if (count > 0 && !::ReadFile(handle_.native(), buffer, chunkOf(count), &done, nullptr))
+    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, nullptr))
         throw Error(streamReadErrorMessage());
     position_ += done;
     return done;
@@ -154,7 +154,7 @@ int64_t FileStream::readAt(char *buffer, int64_t count, int64_t offset) const
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD done = 0;
-    if (count > 0 && !::ReadFile(toHandle(handle_), buffer, chunkOf(count), &done, &at)) {
+    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, &at)) {
         if (::GetLastError() == ERROR_HANDLE_EOF)
             return 0;
         throw Error(streamReadErrorMessage());
@@ -166,7 +166,7 @@ void FileStream::write(const char *buffer, int64_t count)
 {
     while (count > 0) {
         DWORD done = 0;
-        if (!::WriteFile(handle_.native(), buffer, chunkOf(count), &done, nullptr) || done == 0)
+        if (!windows::sys::WriteFile(handle_.native(), buffer, chunkOf(count), &done, nullptr) || done == 0)
             throw Error(streamWriteErrorMessage());
         buffer += done;
         count -= done;

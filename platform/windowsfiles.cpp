@@ -3,6 +3,7 @@
 #include "platform/filekinds.h"
 #include "platform/filestream.h"
 #include "platform/windowsnames.h"
+#include "platform/windowsstreamcalls.h"
 
 #include <QDir>
 #include <QStringList>
@@ -171,8 +172,8 @@ HANDLE openInspected(const PathFacts &facts, DWORD access, DWORD sharing, DWORD 
 {
     if (facts.openAsItself)
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    OwnedHandle handle(::CreateFileW(systemPath(facts.finalPath).c_str(), access, sharing, nullptr, disposition,
-                                     flags, nullptr));
+    OwnedHandle handle(sys::CreateFileW(systemPath(facts.finalPath).c_str(), access, sharing, nullptr, disposition,
+                                        flags, nullptr));
     if (!handle.valid() || !facts.openAsItself || facts.reparsePoint)
         return handle.release();
     // A link made at the path since it was looked at is not followed.
@@ -197,6 +198,8 @@ std::optional<FileFacts> factsOf(HANDLE handle)
     FileFacts facts;
     facts.attributes = info.dwFileAttributes;
     facts.size = int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    facts.lastWritten =
+        int64_t((uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
     FILE_ID_INFO id{};
     std::optional<FileIdentity> identity;
     if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id))

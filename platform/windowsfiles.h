@@ -63,6 +63,7 @@ HANDLE openInspected(const PathFacts &facts, DWORD access, DWORD sharing, DWORD 
 struct FileFacts {
     DWORD attributes = 0;
     int64_t size = 0;
+    int64_t lastWritten = 0; // the system's file time of the last write
     FileIdentity identity;
 };
 std::optional<FileFacts> factsOf(HANDLE handle);

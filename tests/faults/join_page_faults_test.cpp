@@ -4,6 +4,8 @@
 // join goes through.
 #include "page_fault_fixture.h"
 
+#include "support/error_text.h"
+#include "support/special_files.h"
 #include "widgets/pixelprogressbar.h"
 
 #include <QDir>
@@ -66,31 +68,31 @@ const JoinFault kJoinFaults[] = {
     {"SourceVanishesBeforeTheJoin",
      [](const JoinRun &run) {
          EXPECT_TRUE(QFile::remove(run.sources[1]));
-         return "Cannot open file \"" + run.sources[1] + "\". No such file or directory.";
+         return "Cannot open file \"" + run.sources[1] + "\". " + test::missingFileReason() + ".";
      },
      1},
     {"SourceVanishesAsItIsOpened",
      [](const JoinRun &run) {
          faults::beforeOpenOf(run.sources[2], [path = run.sources[2]] { QFile::remove(path); });
-         return "Cannot open file \"" + run.sources[2] + "\". No such file or directory.";
+         return "Cannot open file \"" + run.sources[2] + "\". " + test::missingFileReason() + ".";
      },
      2},
     {"SourceReplacedByAFolder",
      [](const JoinRun &run) {
          EXPECT_TRUE(QFile::remove(run.sources[1]));
          EXPECT_TRUE(QDir().mkdir(run.sources[1]));
-         return "Cannot open file \"" + run.sources[1] + "\". Is a directory.";
+         return "Cannot open file \"" + run.sources[1] + "\". " + test::folderReason() + ".";
      },
      1},
     {"SourceHeldByAnotherProgram",
      [](const JoinRun &run) {
          faults::failOpenOf(run.sources[1], ETXTBSY);
-         return "Cannot open file \"" + run.sources[1] + "\". Text file busy.";
+         return "Cannot open file \"" + run.sources[1] + "\". " + faults::systemReasonOf(ETXTBSY) + ".";
      }},
     {"TargetIsAFolder",
      [](const JoinRun &run) {
          EXPECT_TRUE(QDir().mkdir(run.target));
-         return "Cannot create file \"" + run.target + "\". Is a directory.";
+         return "Cannot create file \"" + run.target + "\". " + test::folderReason() + ".";
      }},
 };
 
@@ -99,14 +101,14 @@ const JoinFault kJoinAnyTargetFaults[] = {
     {"TargetFolderVanishes",
      [](const JoinRun &run) {
          EXPECT_TRUE(QDir(QFileInfo(run.target).path()).removeRecursively());
-         return "Cannot create file \"" + run.target + "\". No such file or directory.";
+         return "Cannot create file \"" + run.target + "\". " + test::missingFolderReason() + ".";
      }},
     {"TargetFolderVanishesAsTheTargetIsCreated",
      [](const JoinRun &run) {
          faults::beforeOpenOf(run.target, [folder = QFileInfo(run.target).path()] {
              QDir(folder).removeRecursively();
          });
-         return "Cannot create file \"" + run.target + "\". No such file or directory.";
+         return "Cannot create file \"" + run.target + "\". " + test::missingFolderReason() + ".";
      }},
 };
 
@@ -150,7 +152,7 @@ protected:
 
         expectFailureHandled(report, pageControls(), bar());
         EXPECT_TRUE(form->updatesEnabled());
-        EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
+        expectFullDeviceKept();
 
         // With the fault gone, a new join goes through.
         faults::clearFaults();
@@ -227,7 +229,9 @@ TEST_F(JoinAnyTarget, ANameTooLongForTheFileSystemIsReportedAndNothingIsWritten)
     form->BitBtn21->click();
     noteBefore(run.sources);
     join(run);
-    expectFailureHandled("Cannot create file \"" + run.target + "\". File name too long.", pageControls(), bar());
+    const QString reason = test::reasonCreatingFails(run.target);
+    EXPECT_FALSE(reason.isEmpty());
+    expectFailureHandled("Cannot create file \"" + run.target + "\". " + reason + ".", pageControls(), bar());
     EXPECT_TRUE(QDir(dir.file("first/target")).isEmpty());
 }
 

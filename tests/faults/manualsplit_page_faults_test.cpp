@@ -7,6 +7,9 @@
 #include "page_fault_fixture.h"
 
 #include "manualsplit/largetext.h"
+#include "platform/system.h"
+#include "support/error_text.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +45,7 @@ struct PieceFault {
     const char *name;
     // Plans the fault and names the piece; returns the report expected.
     std::function<QString(PieceRun &)> arrange;
+    bool needsFullDevice = false;
 };
 
 void PrintTo(const PieceFault &fault, std::ostream *out) { *out << fault.name; }
@@ -62,21 +66,25 @@ const PieceFault kPieceFaults[] = {
          // A device is no file to write a piece into: refused before it is opened.
          EXPECT_TRUE(QFile::link(QStringLiteral("/dev/full"), run.piece));
          return "Cannot create file \"" + run.piece + "\". It is a character device.";
+     },
+     true},
      }},
     {"PieceFolderVanishes",
      [](PieceRun &run) {
          EXPECT_TRUE(QDir(QFileInfo(run.piece).path()).removeRecursively());
-         return "Cannot create file \"" + run.piece + "\". No such file or directory.";
+         return "Cannot create file \"" + run.piece + "\". " + test::missingFolderReason() + ".";
      }},
     {"PieceNameIsAFolder",
      [](PieceRun &run) {
          EXPECT_TRUE(QDir().mkdir(run.piece));
-         return "Cannot create file \"" + run.piece + "\". Is a directory.";
+         return "Cannot create file \"" + run.piece + "\". " + test::folderReason() + ".";
      }},
     {"PieceNameTooLongForTheFileSystem",
      [](PieceRun &run) {
          run.piece = QFileInfo(run.piece).path() + "/" + QString(260, 'p') + ".txt";
-         return "Cannot create file \"" + run.piece + "\". File name too long.";
+         const QString reason = test::reasonCreatingFails(run.piece);
+         EXPECT_FALSE(reason.isEmpty());
+         return "Cannot create file \"" + run.piece + "\". " + reason + ".";
      }},
 };
 
@@ -96,6 +104,8 @@ protected:
 
 TEST_P(ManualSplitPageFault, APieceThatFailsLeavesNothingBehindAndCanBeSavedAgain)
 {
+    if (GetParam().needsFullDevice && !test::isCharacterDevice("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
     const QByteArray bytes = fortyLines();
     PieceRun run{dir.write("notes.txt", bytes), dir.file("pieces/piece1.txt")};
     ASSERT_TRUE(QDir().mkdir(dir.file("pieces")));
@@ -111,7 +121,7 @@ TEST_P(ManualSplitPageFault, APieceThatFailsLeavesNothingBehindAndCanBeSavedAgai
 
     expectFailureHandled(report, pageControls(), nullptr);
     EXPECT_TRUE(form->SynEdit1->isVisible());
-    EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
+    expectFullDeviceKept();
     // A piece cut short is not left looking whole; what stood there stays.
     EXPECT_EQ(QFileInfo(run.piece).exists() || QFileInfo(run.piece).isSymLink(), pieceStoodThere);
     EXPECT_EQ(form->SplitOffset, 0);
@@ -163,22 +173,22 @@ TEST_F(ManualSplitOpenFault, AFileThatFailsWhileReadIsReportedAndTheNextOpenWork
 
 namespace {
 
-// What another program does to the source while the page shows it.
+// What another program does to the source while the page shows it; false
+// when the system refused the change.
 struct SourceChange {
     const char *name;
-    std::function<void(const QString &source)> change;
+    std::function<bool(const QString &source)> change;
     bool shortened;
 };
 
 void PrintTo(const SourceChange &change, std::ostream *out) { *out << change.name; }
 
 const SourceChange kSourceChanges[] = {
-    {"Shrunk", [](const QString &source) { EXPECT_TRUE(QFile::resize(source, 100)); }, true},
+    {"Shrunk", [](const QString &source) { return QFile::resize(source, 100); }, true},
     {"Grown",
      [](const QString &source) {
          QFile file(source);
-         ASSERT_TRUE(file.open(QIODevice::Append));
-         file.write("one more line\r\n");
+         return file.open(QIODevice::Append) && file.write("one more line\r\n") > 0;
      },
      false},
     {"ReplacedByARenameAsEditorsSave",
@@ -188,18 +198,21 @@ const SourceChange kSourceChanges[] = {
          other.replace('a', 'z');
          const QString saved = source + ".new";
          test::writeAll(saved, other);
-         std::filesystem::rename(QFile::encodeName(saved).toStdString(), QFile::encodeName(source).toStdString());
+         std::error_code failed;
+         std::filesystem::rename(QFile::encodeName(saved).toStdString(), QFile::encodeName(source).toStdString(),
+                                 failed);
+         return !failed;
      },
      false},
     {"TouchedWithTheSameSize",
      [](const QString &source) {
          QFile file(source);
-         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
          const QDateTime written = QFileInfo(source).lastModified();
-         ASSERT_TRUE(file.setFileTime(written.addSecs(-3600), QFileDevice::FileModificationTime));
+         return file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(written.addSecs(-3600), QFileDevice::FileModificationTime);
      },
      false},
-    {"Deleted", [](const QString &source) { EXPECT_TRUE(QFile::remove(source)); }, false},
+    {"Deleted", [](const QString &source) { return QFile::remove(source); }, false},
 };
 
 class ManualSplitChangedSourceCase : public test::PageFaultTest, public ::testing::WithParamInterface<SourceChange> {
@@ -227,7 +240,12 @@ TEST_P(ManualSplitChangedSourceCase, ASourceChangedOnDiskIsRefusedAndNothingChan
     const int64_t selected = form->SynEdit1->selLength();
     ASSERT_EQ(selected, kPieceSize - 10 * 99);
 
-    GetParam().change(source);
+    if (!GetParam().change(source)) {
+        // Windows refuses to shorten, delete or rename over a file that a
+        // program holds open and mapped; elsewhere every change must happen.
+        ASSERT_TRUE(corvane::kWindowsBuild) << "the change failed";
+        GTEST_SKIP() << "this system keeps a file that the view holds open and maps from this change";
+    }
     page.cut(dir.file("second.txt"));
     const QString refusal = corvane::sourceChangedMessage(source);
     EXPECT_EQ(dialogs.failureReports, QStringList{refusal});

@@ -7,6 +7,7 @@
 #include "platform/system.h"
 
 #include "app/Unit1.h"
+#include "platform/system.h"
 #include "split/Unit5.h"
 #include "support/window_fixture.h"
 
@@ -41,6 +42,15 @@ struct PageCheckTest : WindowTest {
             << "open now: " << openDescriptorTargets().join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(filesHeldOpenIn(dir.path()), kWindowsBuild ? QStringList() : keptOpen);
         EXPECT_EQ(checksumsOf(sourceSums.keys()), sourceSums);
+    }
+
+    // The full device that a case linked to is still the device, where the
+    // system has one (Windows has no devices in folders).
+    void expectFullDeviceKept() const
+    {
+        if (!kWindowsBuild) {
+            EXPECT_TRUE(isCharacterDevice("/dev/full"));
+        }
     }
 
     // The fault reached the failure report as the one message, the window and

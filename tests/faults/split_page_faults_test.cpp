@@ -3,6 +3,8 @@
 // gone, nothing held open, the source unchanged, and a new split works.
 #include "page_fault_fixture.h"
 
+#include "support/error_text.h"
+#include "support/special_files.h"
 #include "widgets/pixelprogressbar.h"
 
 #include <QDir>
@@ -21,10 +23,10 @@ constexpr int64_t kSourceSize = 2500; // parts of 1000, 1000 and 500 bytes
 
 struct SplitRun {
     QString source;
-    QString outFolder; // where the parts go, with its trailing separator
+    QString outFolder; // where the parts go, as a folder dialog gives it
     QString part(int k) const
     {
-        return outFolder + QFileInfo(source).fileName() + "_part_" + QString::number(k) + "."
+        return outFolder + QDir::separator() + QFileInfo(source).fileName() + "_part_" + QString::number(k) + "."
             + QFileInfo(source).suffix();
     }
 };
@@ -34,6 +36,8 @@ struct SplitFault {
     const char *sourceName;
     // Plans the fault; returns the report expected.
     std::function<QString(const SplitRun &)> arrange;
+    // What the case needs of the system: /dev/full, or making symbolic links.
+    enum { Anything, FullDevice, SymbolicLinks } needs = Anything;
 };
 
 void PrintTo(const SplitFault &fault, std::ostream *out) { *out << fault.name; }
@@ -72,30 +76,37 @@ const SplitFault kSplitFaults[] = {
          // A device is no part: refused before it is opened; the device stays.
          EXPECT_TRUE(QFile::link(QStringLiteral("/dev/full"), run.part(2)));
          return "Cannot create file \"" + run.part(2) + "\". It is a character device.";
-     }},
+     },
+     SplitFault::FullDevice},
     {"SourceCannotBeOpened", "movie.avi",
      [](const SplitRun &run) {
          faults::failOpenOf(run.source, EACCES);
-         return "Cannot open file \"" + run.source + "\". Permission denied.";
+         return "Cannot open file \"" + run.source + "\". " + faults::systemReasonOf(EACCES) + ".";
      }},
     {"OutputFolderVanishesAfterThePartOne", "movie.avi",
      [](const SplitRun &run) {
          faults::beforeOpenOf(run.part(2), [folder = run.outFolder] { QDir(folder).removeRecursively(); });
-         return "Cannot create file \"" + run.part(2) + "\". No such file or directory.";
+         return "Cannot create file \"" + run.part(2) + "\". " + test::missingFolderReason() + ".";
      }},
     {"PartNameIsAFolder", "movie.avi",
      [](const SplitRun &run) {
          EXPECT_TRUE(QDir().mkdir(run.part(2)));
-         return "Cannot create file \"" + run.part(2) + "\". Is a directory.";
+         return "Cannot create file \"" + run.part(2) + "\". " + test::folderReason() + ".";
      }},
     {"PartNameLinksToTheSource", "movie.avi",
      [](const SplitRun &run) {
          // Creating the part would empty the source before it is read.
-         EXPECT_TRUE(QFile::link(run.source, run.part(2)));
+         if (!test::makeSymbolicLink(run.part(2), run.source))
+             return QString();
          return "Cannot create file \"" + run.part(2) + "\". It is the file being split.";
-     }},
+     },
+     SplitFault::SymbolicLinks},
     {"PartNameTooLongForTheFileSystem", nullptr, // a source name of 250 bytes
-     [](const SplitRun &run) { return "Cannot create file \"" + run.part(1) + "\". File name too long."; }},
+     [](const SplitRun &run) {
+         const QString reason = test::reasonCreatingFails(run.part(1));
+         EXPECT_FALSE(reason.isEmpty());
+         return "Cannot create file \"" + run.part(1) + "\". " + reason + ".";
+     }},
 };
 
 class SplitPageFault : public test::PageFaultTest, public ::testing::WithParamInterface<SplitFault> {
@@ -119,9 +130,11 @@ protected:
 TEST_P(SplitPageFault, EndsWithTheReportAndTheWindowUsable)
 {
     const SplitFault &c = GetParam();
+    if (c.needs == SplitFault::FullDevice && !test::isCharacterDevice("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
     const QString name = c.sourceName ? QString::fromLatin1(c.sourceName) : QString(246, 'n') + ".txt";
     const QByteArray bytes = test::patternBytes(kSourceSize, 11);
-    SplitRun run{dir.write(name, bytes), dir.file("out/")};
+    SplitRun run{dir.write(name, bytes), dir.file("out")};
     ASSERT_TRUE(QDir().mkdir(run.outFolder));
 
     open(run.source);
@@ -129,15 +142,17 @@ TEST_P(SplitPageFault, EndsWithTheReportAndTheWindowUsable)
     form->InBytes->setText(QString::number(kPartSize));
     noteBefore({run.source});
     const QString report = c.arrange(run);
+    if (c.needs == SplitFault::SymbolicLinks && report.isEmpty())
+        GTEST_SKIP() << "symbolic links cannot be made here";
     form->BitBtn4->click();
 
     expectFailureHandled(report, pageControls(), form->ProgressBar3);
-    EXPECT_TRUE(test::isCharacterDevice("/dev/full"));
+    expectFullDeviceKept();
 
     // With the fault gone, the next split goes through.
     faults::clearFaults();
     dialogs.clear();
-    const SplitRun again{dir.write("again.bin", bytes), dir.file("again/")};
+    const SplitRun again{dir.write("again.bin", bytes), dir.file("again")};
     ASSERT_TRUE(QDir().mkdir(again.outFolder));
     open(again.source);
     chooseOutputFolder(again.outFolder);

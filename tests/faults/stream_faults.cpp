@@ -1,19 +1,17 @@
-// The hooked system calls and the plans that make them fail. A copy calls
-// them on its worker thread while a test may plan on its own: the plan is
-// guarded, and no lock is held while a call waits for the system.
+// The plans that make the hooked calls fail, the same on every system. A
+// copy calls the hooks on its worker thread while a test may plan on its
+// own: the plan is guarded, and no lock is held while a call waits for the
+// system.
+#include "planned_calls.h"
 #include "stream_faults.h"
-#include "stream_syscalls.h"
 
-#include <QFile>
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <functional>
 #include <thread>
-#include <unistd.h>
 
 namespace corvane::faults {
 
@@ -29,7 +27,7 @@ struct Budget {
     {
         return bytes < 0 ? wanted : static_cast<size_t>(std::min<int64_t>(bytes, static_cast<int64_t>(wanted)));
     }
-    void spend(ssize_t done)
+    void spend(int64_t done)
     {
         if (bytes > 0 && done > 0)
             bytes -= std::min<int64_t>(bytes, done);
@@ -53,7 +51,7 @@ struct Slowdown {
         return static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(bytesPerSecond / 50, 4096), wanted));
     }
     // Notes what a call wrote; returns when it may return at the rate.
-    std::optional<Clock::time_point> spend(ssize_t done)
+    std::optional<Clock::time_point> spend(int64_t done)
     {
         if (done <= 0)
             return std::nullopt;
@@ -94,52 +92,6 @@ Plan &plan()
     return current;
 }
 
-ssize_t failWith(int error)
-{
-    errno = error;
-    return -1;
-}
-
-// Notes what a call read and wrote, then blocks as a slow disk would.
-void spend(ssize_t done, bool read, bool written)
-{
-    std::optional<Clock::time_point> until;
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        Plan &p = plan();
-        if (read)
-            p.reads.spend(done);
-        if (written) {
-            p.writes.spend(done);
-            until = p.slowdown.spend(done);
-        }
-    }
-    if (until)
-        std::this_thread::sleep_until(*until);
-}
-
-// A hooked call: `allow` (under the plan's lock) counts it and gives the
-// bytes it may move, or nothing after setting the error it fails with;
-// `call` makes the system's call with that count. What moved is spent from
-// the plan; the call's errno is kept.
-template <class Allow, class Call>
-ssize_t plannedCall(bool read, bool written, Allow allow, Call call)
-{
-    std::optional<size_t> allowed;
-    int failure = 0;
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        allowed = allow(plan(), failure);
-    }
-    if (!allowed)
-        return failWith(failure);
-    const ssize_t done = call(*allowed);
-    const int error = errno;
-    spend(done, read, written);
-    errno = error;
-    return done;
-}
-
 } // namespace
 
 void failReadsAfter(int64_t bytes, int error)
@@ -161,12 +113,12 @@ void slowWritesAfter(int64_t fastBytes, int64_t bytesPerSecond)
 void failOpenOf(const QString &path, int error)
 {
     const std::lock_guard<std::mutex> lock(planLock());
-    plan().openErrors[QFile::encodeName(path)] = error;
+    plan().openErrors[planned::pathKey(path)] = error;
 }
 void beforeOpenOf(const QString &path, std::function<void()> action)
 {
     const std::lock_guard<std::mutex> lock(planLock());
-    plan().openActions[QFile::encodeName(path)] = std::move(action);
+    plan().openActions[planned::pathKey(path)] = std::move(action);
 }
 void beforeEachRead(std::function<void()> action)
 {
@@ -194,39 +146,61 @@ CallCounts callCounts()
     return plan().counts;
 }
 
-namespace sys {
+namespace planned {
 
-int open(const char *path, int flags, mode_t mode)
+std::optional<size_t> allow(Call call, size_t wanted, int &error)
 {
-    std::function<void()> action;
-    std::optional<int> error;
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        Plan &p = plan();
-        ++p.counts.opens;
-        if (auto found = p.openActions.find(QByteArray(path)); found != p.openActions.end()) {
-            action = std::move(found->second);
-            p.openActions.erase(found);
-        }
+    const std::lock_guard<std::mutex> lock(planLock());
+    Plan &p = plan();
+    error = 0;
+    switch (call) {
+    case Call::Read:
+        ++p.counts.reads;
+        if (p.reads.exhausted())
+            error = p.reads.error;
+        break;
+    case Call::Write:
+        ++p.counts.writes;
+        if (p.writes.exhausted())
+            error = p.writes.error;
+        break;
+    case Call::KernelCopy:
+        ++p.counts.kernelCopies;
+        error = !p.kernelCopy              ? ENOSYS
+                : p.kernelCopyError != 0   ? p.kernelCopyError
+                : p.reads.exhausted()      ? p.reads.error
+                : p.writes.exhausted()     ? p.writes.error
+                                           : 0;
+        break;
     }
-    if (action)
-        action();
-    {
-        const std::lock_guard<std::mutex> lock(planLock());
-        Plan &p = plan();
-        if (auto found = p.openErrors.find(QByteArray(path)); found != p.openErrors.end())
-            error = found->second;
-    }
-    if (error)
-        return static_cast<int>(failWith(*error));
-    return ::open(path, flags, mode);
+    if (error != 0)
+        return std::nullopt;
+    const bool reads = call != Call::Write;
+    const bool writes = call != Call::Read;
+    size_t allowed = reads ? p.reads.allow(wanted) : wanted;
+    if (writes)
+        allowed = p.slowdown.allow(p.writes.allow(allowed));
+    return allowed;
 }
 
-namespace {
+void spend(Call call, int64_t done)
+{
+    std::optional<Clock::time_point> until;
+    {
+        const std::lock_guard<std::mutex> lock(planLock());
+        Plan &p = plan();
+        if (call != Call::Write)
+            p.reads.spend(done);
+        if (call != Call::Read) {
+            p.writes.spend(done);
+            until = p.slowdown.spend(done);
+        }
+    }
+    if (until)
+        std::this_thread::sleep_until(*until);
+}
 
-// A read at the file's position or at an offset, as planned.
-template <class Call>
-ssize_t plannedRead(size_t count, Call call)
+void beforeRead()
 {
     std::function<void()> action;
     {
@@ -235,60 +209,28 @@ ssize_t plannedRead(size_t count, Call call)
     }
     if (action)
         action(); // without the lock: it may wait for the window's thread
-    return plannedCall(
-        true, false,
-        [count](Plan &p, int &failure) -> std::optional<size_t> {
-            ++p.counts.reads;
-            if (p.reads.exhausted())
-                return failure = p.reads.error, std::nullopt;
-            return p.reads.allow(count);
-        },
-        call);
 }
 
-} // namespace
-
-ssize_t read(int fd, void *buffer, size_t count)
+int open(const QByteArray &key)
 {
-    return plannedRead(count, [fd, buffer](size_t allowed) { return ::read(fd, buffer, allowed); });
+    std::function<void()> action;
+    {
+        const std::lock_guard<std::mutex> lock(planLock());
+        Plan &p = plan();
+        ++p.counts.opens;
+        if (auto found = p.openActions.find(key); found != p.openActions.end()) {
+            action = std::move(found->second);
+            p.openActions.erase(found);
+        }
+    }
+    if (action)
+        action();
+    const std::lock_guard<std::mutex> lock(planLock());
+    const Plan &p = plan();
+    const auto found = p.openErrors.find(key);
+    return found == p.openErrors.end() ? 0 : found->second;
 }
 
-ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
-{
-    return plannedRead(count, [=](size_t allowed) { return ::pread(fd, buffer, allowed, offset); });
-}
-
-ssize_t write(int fd, const void *buffer, size_t count)
-{
-    return plannedCall(
-        false, true,
-        [count](Plan &p, int &failure) -> std::optional<size_t> {
-            ++p.counts.writes;
-            if (p.writes.exhausted())
-                return failure = p.writes.error, std::nullopt;
-            return p.slowdown.allow(p.writes.allow(count));
-        },
-        [fd, buffer](size_t allowed) { return ::write(fd, buffer, allowed); });
-}
-
-ssize_t copy_file_range(int from, loff_t *fromOffset, int to, loff_t *toOffset, size_t count, unsigned flags)
-{
-    return plannedCall(
-        true, true,
-        [count](Plan &p, int &failure) -> std::optional<size_t> {
-            ++p.counts.kernelCopies;
-            failure = !p.kernelCopy              ? ENOSYS
-                      : p.kernelCopyError != 0   ? p.kernelCopyError
-                      : p.reads.exhausted()      ? p.reads.error
-                      : p.writes.exhausted()     ? p.writes.error
-                                                 : 0;
-            if (failure != 0)
-                return std::nullopt;
-            return p.slowdown.allow(p.writes.allow(p.reads.allow(count)));
-        },
-        [=](size_t allowed) { return ::copy_file_range(from, fromOffset, to, toOffset, allowed, flags); });
-}
-
-} // namespace sys
+} // namespace planned
 
 } // namespace corvane::faults

@@ -11,6 +11,17 @@
 
 namespace corvane::faults {
 
+// A disk quota used up: EDQUOT, which Windows' C library does not name; the
+// number stands for it in the plans there.
+#if defined(EDQUOT)
+inline constexpr int kQuotaExceeded = EDQUOT;
+#else
+inline constexpr int kQuotaExceeded = 10122;
+#endif
+
+// The errors below are error numbers (EIO, ENOSPC, EACCES...); on Windows
+// the hooked calls fail with the matching Win32 error instead.
+
 // Reads (also the reading side of in-kernel copies) deliver `bytes` more
 // bytes, then fail with `error`.
 void failReadsAfter(int64_t bytes, int error = EIO);
@@ -36,6 +47,14 @@ void setKernelCopyAvailable(bool available);
 void failKernelCopiesWith(int error);
 // Removes every planned fault.
 void clearFaults();
+
+// The system's error that a planned error number becomes, and the system's
+// reason for it as the streams report it.
+int systemErrorOf(int error);
+QString systemReasonOf(int error);
+// Whether the streams have an in-kernel copy whose faults can be planned
+// (Linux); elsewhere every copy goes through the buffer.
+bool hasKernelCopy();
 
 // How often each call was made since the last clearFaults().
 struct CallCounts {

@@ -54,13 +54,18 @@ std::vector<CopyFault> copyFaults()
     const struct {
         int error;
         const char *name;
-    } errors[] = {{EIO, "EIO"},     {EROFS, "EROFS"}, {ENOSPC, "ENOSPC"}, {EDQUOT, "EDQUOT"}, {EFBIG, "EFBIG"},
+    } errors[] = {{EIO, "EIO"},     {EROFS, "EROFS"}, {ENOSPC, "ENOSPC"}, {faults::kQuotaExceeded, "EDQUOT"}, {EFBIG, "EFBIG"},
                   {ENODEV, "ENODEV"}, {ENXIO, "ENXIO"}, {EINVAL, "EINVAL"}, {EXDEV, "EXDEV"}, {EBADF, "EBADF"}};
+    // Where the streams have no in-kernel copy, every copy takes the buffer:
+    // the kernel's cases do not exist there.
     std::vector<CopyFault> cases;
-    for (bool kernel : {true, false})
+    for (bool kernel : {true, false}) {
+        if (kernel && !faults::hasKernelCopy())
+            continue;
         for (corvane::StreamSide side : {corvane::StreamSide::Read, corvane::StreamSide::Write})
             for (const auto &e : errors)
                 cases.push_back({kernel, side, e.error, e.name});
+    }
     return cases;
 }
 
@@ -105,7 +110,7 @@ TEST_P(StreamCopyFault, FailsHalfWayWithTheErrorOfTheSideThatFailedAndKeepsWhatW
     EXPECT_TRUE(test::filesHeldOpenIn(dir.path()).isEmpty());
     // The kernel's copy was tried first; the buffer told the side (with the
     // kernel's copy, nothing came to be written through it before a read failed).
-    EXPECT_GT(faults::callCounts().kernelCopies, 0);
+    EXPECT_EQ(faults::callCounts().kernelCopies > 0, faults::hasKernelCopy());
     EXPECT_GT(faults::callCounts().reads, 0);
     if (c.kernelCopy) {
         EXPECT_EQ(faults::callCounts().writes > 0, !readFails);
@@ -119,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, StreamCopyFault, ::testing::ValuesIn(copyFaults
 // the bytes go through the buffer and the copy is whole.
 TEST(StreamFaults, AKernelCopyFailureThatTheBufferDoesNotMeetIsNoFailure)
 {
+    if (!faults::hasKernelCopy())
+        GTEST_SKIP() << "no in-kernel copy on this system";
     for (int error : {EIO, ENOSPC, EOPNOTSUPP}) {
         SCOPED_TRACE(error);
         faults::ScopedFaults scope;
@@ -163,12 +170,12 @@ TEST(StreamFaults, AnOpenThatFailsNamesThePathAndTheSystemReason)
     const QString path = dir.write("locked.bin", "x");
     faults::failOpenOf(path, EACCES);
     EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }),
-              "Cannot open file \"" + path + "\". Permission denied");
+              "Cannot open file \"" + path + "\". " + faults::systemReasonOf(EACCES));
     EXPECT_EQ(errorOf([&] { FileStream::create(path); }),
-              "Cannot create file \"" + path + "\". Permission denied");
+              "Cannot create file \"" + path + "\". " + faults::systemReasonOf(EACCES));
     faults::failOpenOf(path, EMFILE);
     EXPECT_EQ(errorOf([&] { FileStream::openRead(path); }),
-              "Cannot open file \"" + path + "\". Too many open files");
+              "Cannot open file \"" + path + "\". " + faults::systemReasonOf(EMFILE));
     EXPECT_EQ(test::readAll(path), "x");
 }
 

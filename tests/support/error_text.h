@@ -27,5 +27,8 @@ inline QString missingFileReason() { return systemReason(2); }
 // The system's reason when the folder of a path is not there: POSIX does not
 // tell it from a missing file; Windows has ERROR_PATH_NOT_FOUND (3).
 inline QString missingFolderReason() { return systemReason(kWindowsBuild ? 3 : 2); }
+// The system's reason when a folder is opened as a file: EISDIR on POSIX;
+// Windows denies the access (ERROR_ACCESS_DENIED, 5).
+inline QString folderReason() { return systemReason(kWindowsBuild ? 5 : EISDIR); }
 
 } // namespace corvane::test

@@ -51,6 +51,12 @@ private:
     void *handle_ = nullptr;
 };
 
+// The system's own reason for refusing to create a file at the path (a name
+// longer than the file system takes), found by trying, since each system
+// words it its own way; empty when the file can be created (it is then
+// removed again).
+QString reasonCreatingFails(const QString &path);
+
 // What stands at the path itself, links not followed: "file", "folder",
 // "named pipe", "socket", "link", "device" or "nothing".
 QString whatStandsAt(const QString &path);

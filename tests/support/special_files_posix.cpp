@@ -2,9 +2,13 @@
 // that are bytes.
 #include "support/special_files.h"
 
+#include "platform/filestream.h"
+
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <cstring>
 #include <dirent.h>
 #include <sys/socket.h>
@@ -147,6 +151,17 @@ QString whatStandsAt(const QString &path)
     if (S_ISLNK(info.st_mode))
         return QStringLiteral("link");
     return QStringLiteral("device");
+}
+
+QString reasonCreatingFails(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return systemReason(errno);
+    ::close(fd);
+    ::unlink(name.constData());
+    return QString();
 }
 
 } // namespace corvane::test

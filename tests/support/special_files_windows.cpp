@@ -3,6 +3,8 @@
 // in a namespace of their own, and links are made by the system's calls.
 #include "support/special_files.h"
 
+#include "platform/filestream.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -94,6 +96,17 @@ bool PipeServer::connectOnce()
         return false;
     ::CloseHandle(client);
     return true;
+}
+
+QString reasonCreatingFails(const QString &path)
+{
+    const std::wstring name = systemName(path);
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return systemReason(int(::GetLastError()));
+    ::CloseHandle(file);
+    ::DeleteFileW(name.c_str());
+    return QString();
 }
 
 } // namespace corvane::test
