@@ -371,7 +371,7 @@ TEST_F(Engine, AMergeThatDiffersFromItsChecksumsIsAMismatchAndNoSuccess)
         corvane::joinFiles(parts, target, bar, host, JoinPage::AutoMerge, checksums);
         EXPECT_EQ(host.written, flipped ? 0 : 1);
         EXPECT_EQ(host.mismatched, flipped ? 1 : 0);
-        EXPECT_EQ(host.dialogService.messages.last().form, flipped ? MessageForm::Error : MessageForm::Plain);
+        EXPECT_EQ(host.dialogService.messages.back().form, flipped ? MessageForm::Error : MessageForm::Plain);
         EXPECT_EQ(corvane::test::readAll(target), "abcdX"); // left for the user to inspect
     }
 }
