@@ -68,7 +68,6 @@ const PieceFault kPieceFaults[] = {
          return "Cannot create file \"" + run.piece + "\". It is a character device.";
      },
      true},
-     }},
     {"PieceFolderVanishes",
      [](PieceRun &run) {
          EXPECT_TRUE(QDir(QFileInfo(run.piece).path()).removeRecursively());
