@@ -9,6 +9,7 @@
 // later offset, so the pieces follow on without gap or overlap.
 #include "fuzz_require.h"
 
+#include "manualsplit/charactercells.h"
 #include "manualsplit/largetext.h"
 #include "textcore/linebreakscanner.h"
 #include "textcore/textencoding.h"
@@ -113,9 +114,12 @@ void checkShown(const LargeText &text, const QByteArray &bytes, const QStringLis
                 continue;
             }
             if (c == previousColumn + 1) {
-                // One unit, or none and then the two of a surrogate pair.
+                // Nothing, or one character: a unit or a surrogate pair
+                // with the combining marks after it, since no position
+                // stands inside a character.
                 const QString units = decoded(bytes, previous, offset, text);
-                FUZZ_REQUIRE(units.size() <= 2);
+                for (qsizetype u = 1; u < units.size(); ++u)
+                    FUZZ_REQUIRE(corvane::insideCell(units, u));
                 rebuilt += units;
             }
             previous = offset;
