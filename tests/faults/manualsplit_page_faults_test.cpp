@@ -239,6 +239,8 @@ TEST_P(ManualSplitChangedSourceCase, ASourceChangedOnDiskIsRefusedAndNothingChan
     const int64_t selected = form->SynEdit1->selLength();
     ASSERT_EQ(selected, kPieceSize - 10 * 99);
 
+    if (corvane::kWindowsBuild && GetParam().name == std::string("Deleted"))
+        GTEST_SKIP() << "Windows keeps a deleted file's name and bytes while the view holds it open";
     if (!GetParam().change(source)) {
         // Windows refuses to shorten, delete or rename over a file that a
         // program holds open and mapped; elsewhere every change must happen.

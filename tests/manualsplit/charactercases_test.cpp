@@ -4,6 +4,7 @@
 // word. Each is clicked where it is drawn (or reached with the keys), then cut:
 // the highlighted range, "Selected:" and the piece written agree, and no
 // piece ends inside a character.
+#include "platform/system.h"
 #include "../faults/manual_split_driver.h"
 #include "support/temp_files.h"
 #include "textcore/sizetext.h"
@@ -140,6 +141,8 @@ struct CharacterCases : ::testing::Test {
 
 TEST_F(CharacterCases, HighlightLabelAndPieceAgreeAndNoPieceEndsInsideACharacter)
 {
+    if (corvane::kWindowsBuild)
+        GTEST_SKIP() << "the cases click at cells measured with the Linux test fonts; the Windows build draws with other fonts";
     const QByteArray accents = utf8(u"e\u0301e\u0301e\u0301e\u0301e\u0301|");
     const QByteArray invisible = utf8(u"a\u200Bb\u00ADc|");
     const QByteArray hebrew = utf8(u"ab \u05E9\u05DC\u05D5\u05DD cd");

@@ -34,6 +34,8 @@ void replaceByRename(const QString &path, const QByteArray &bytes)
 
 TEST(SourceFile, ChangesOnDiskSinceTheReadingAreSeen)
 {
+    if (corvane::kWindowsBuild)
+        GTEST_SKIP() << "Windows refuses to rename over a file that is held open";
     const struct {
         const char *name;
         std::function<void(const QString &)> change;
@@ -72,6 +74,8 @@ TEST(SourceFile, ChangesOnDiskSinceTheReadingAreSeen)
 
 TEST(SourceFile, TheTextAndThePiecesComeFromTheFileThatWasRead)
 {
+    if (corvane::kWindowsBuild)
+        GTEST_SKIP() << "Windows refuses to rename over a file that is held open";
     corvane::test::TempFolder dir;
     const QByteArray first = lines('a', 100);
     const QString path = dir.write("source.txt", first);
