@@ -2,7 +2,6 @@
 
 #include "cli/shellquote.h"
 
-#include <algorithm>
 
 namespace corvane::cli {
 
@@ -21,11 +20,13 @@ bool startsBareName(const QString &text, qsizetype at)
            || (at >= 2 && text.at(at - 1) == QLatin1Char(' ') && text.at(at - 2) == QLatin1Char(':'));
 }
 
-bool endsBareName(const QString &text, qsizetype at) { return at == text.size() || text.at(at) == QLatin1Char('\n'); }
-
-bool holdsAt(const QString &text, qsizetype at, const QString &name)
+// The positions after `at` where a character stands, the last one first.
+QList<qsizetype> positionsAfter(const QString &text, qsizetype at, QChar c)
 {
-    return at + name.size() <= text.size() && QStringView(text).sliced(at, name.size()) == name;
+    QList<qsizetype> positions;
+    for (qsizetype i = text.indexOf(c, at + 1); i >= 0; i = text.indexOf(c, i + 1))
+        positions.prepend(i);
+    return positions;
 }
 
 } // namespace
@@ -38,17 +39,20 @@ void ConsoleNames::addArgument(const QString &name, const QByteArray &bytes)
 
 void ConsoleNames::add(const QString &name)
 {
-    if (name.isEmpty() || longestFirst_.contains(name))
-        return;
-    const auto at = std::lower_bound(longestFirst_.begin(), longestFirst_.end(), name,
-                                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    longestFirst_.insert(at, name);
+    if (!name.isEmpty())
+        names_.insert(name);
 }
 
 void ConsoleNames::add(const QStringList &names)
 {
     for (const QString &name : names)
         add(name);
+}
+
+void ConsoleNames::remove(const QString &name)
+{
+    names_.remove(name);
+    bytes_.remove(name);
 }
 
 QByteArray ConsoleNames::quoted(const QString &name) const
@@ -65,37 +69,41 @@ QByteArray ConsoleNames::consoleText(const QString &message) const
 
     QByteArray out;
     QString plain; // the text since the last name, still to be written
-    const auto flushPlain = [&] {
-        out += plain.toUtf8();
-        plain.clear();
-    };
     for (qsizetype at = 0; at < text.size();) {
-        const bool inQuotes = text.at(at) == QLatin1Char('"');
-        const bool bare = startsBareName(text, at);
+        // The longest known name in double quotes here, or on its own up to
+        // a line's end.
         qsizetype taken = 0;
-        if (inQuotes || bare) {
-            for (const QString &name : longestFirst_) {
-                if (inQuotes && holdsAt(text, at + 1, name) && holdsAt(text, at + 1 + name.size(), QStringLiteral("\""))) {
-                    taken = name.size() + 2;
-                } else if (bare && holdsAt(text, at, name) && endsBareName(text, at + name.size())) {
-                    taken = name.size();
+        QString name;
+        if (text.at(at) == QLatin1Char('"')) {
+            for (const qsizetype close : positionsAfter(text, at, QLatin1Char('"'))) {
+                name = text.mid(at + 1, close - at - 1);
+                if (names_.contains(name)) {
+                    taken = close + 1 - at;
+                    break;
                 }
-                if (taken > 0) {
-                    flushPlain();
-                    out += quoted(name);
+            }
+        }
+        if (taken == 0 && startsBareName(text, at)) {
+            QList<qsizetype> ends = positionsAfter(text, at, QLatin1Char('\n'));
+            ends.prepend(text.size());
+            for (const qsizetype end : ends) {
+                name = text.mid(at, end - at);
+                if (names_.contains(name)) {
+                    taken = end - at;
                     break;
                 }
             }
         }
         if (taken > 0) {
+            out += plain.toUtf8() + quoted(name);
+            plain.clear();
             at += taken;
             continue;
         }
         plain += isControl(text.at(at)) ? QChar(QLatin1Char('?')) : text.at(at);
         ++at;
     }
-    flushPlain();
-    return out;
+    return out + plain.toUtf8();
 }
 
 } // namespace corvane::cli

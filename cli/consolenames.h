@@ -9,6 +9,7 @@
 // UTF-8 shows those bytes escaped ($'\377'), not the text they were read as.
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,7 @@ public:
     // A name the command computed or found (parts, targets, checksum files).
     void add(const QString &name);
     void add(const QStringList &names);
+    void remove(const QString &name);
 
     // The name as the console shows it.
     QByteArray quoted(const QString &name) const;
@@ -30,7 +32,7 @@ public:
 
 private:
     QHash<QString, QByteArray> bytes_;
-    QStringList longestFirst_;
+    QSet<QString> names_;
 };
 
 } // namespace corvane::cli

@@ -38,9 +38,11 @@ public:
     PixelProgress &progressBar() override { return bar_; }
     PartNaming partNaming() override { return naming_; }
     void clearOutputList() override {}
-    // The output list is the standard output: one part a line.
+    // The output list is the standard output: one part a line. Messages
+    // can name only the part being written: it alone is known to them.
     void listPartName(const QString &name) override
     {
+        context_.names.remove(lastPart_);
         lastPart_ = name;
         context_.names.add(name);
         context_.output.printLine(context_.names.quoted(name));

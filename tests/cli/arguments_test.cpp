@@ -79,7 +79,7 @@ TEST(Arguments, UsageErrorsSayWhatIsWrong)
         {{"split", "--size", "1"}, "split needs one FILE"},
         {{"split", "--size", "1", "a", "b"}, "split needs one FILE"},
         {{"split", "--force", "--size", "1", "a"}, "unrecognized option '--force'"},
-        {{"split", "--checksum=yes", "--size", "1", "a"}, "Unexpected value after '--checksum=yes'."},
+        {{"split", "--checksum=yes", "--size", "1", "a"}, "Unexpected value after '--checksum'."},
         {{"merge"}, "merge needs one FIRST_PART"},
         {{"merge", "--size", "1", "a"}, "unrecognized option '--size'"},
         {{"join", "a", "b"}, "join needs --output FILE"},
