@@ -21,6 +21,17 @@ std::optional<WindowOpening> open(const QStringList &files, std::optional<Page> 
     return windowOpening(WindowRequest{page, files}, kFolder);
 }
 
+// The window opens `page`, whose open command takes the files `opened`.
+void expectOpening(const std::optional<WindowOpening> &opening, Page page, const QStringList &opened)
+{
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(opening->page, page);
+    QStringList paths;
+    for (const QString &name : opened)
+        paths << at(name);
+    EXPECT_EQ(opening->files, paths);
+}
+
 } // namespace
 
 TEST(WindowArguments, NoFilesAndNoPageOpenTheWindowAsAlways)
@@ -60,13 +71,7 @@ TEST(WindowArguments, ThePageFollowsWhatTheFilesAre)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.files.join(' ').toStdString());
-        const auto opening = open(c.files);
-        ASSERT_TRUE(opening);
-        EXPECT_EQ(opening->page, c.page);
-        QStringList opened;
-        for (const QString &name : c.opened)
-            opened << at(name);
-        EXPECT_EQ(opening->files, opened);
+        expectOpening(open(c.files), c.page, c.opened);
     }
 }
 
@@ -85,13 +90,7 @@ TEST(WindowArguments, AChosenPageTakesTheFilesAsItsOpenCommandWould)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.page));
-        const auto opening = open(files, c.page);
-        ASSERT_TRUE(opening);
-        EXPECT_EQ(opening->page, c.page);
-        QStringList opened;
-        for (const QString &name : c.opened)
-            opened << at(name);
-        EXPECT_EQ(opening->files, opened);
+        expectOpening(open(files, c.page), c.page, c.opened);
     }
     // A file that is no part opens as itself on the merge page, whose own
     // check then refuses it.
