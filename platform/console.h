@@ -1,6 +1,8 @@
 #pragma once
 // The console a command runs in: its standard output and error, whether one
-// of them is a terminal and how wide that is. Text goes out as UTF-8.
+// of them is a terminal and how wide that is. Text is given as UTF-8; a file
+// or pipe gets those bytes, a Windows console the same text in its own
+// units.
 #include <QByteArrayView>
 #include <optional>
 
@@ -8,8 +10,7 @@ namespace corvane {
 
 enum class ConsoleStream { Output, Error };
 
-// Makes the console ready for a command: UTF-8 output where the console
-// has a code page of its own (Windows); a reader that goes away (a closed
+// Makes the console ready for a command: a reader that goes away (a closed
 // pipe) makes writes fail instead of ending the program midway through a
 // file (POSIX).
 void prepareConsole();

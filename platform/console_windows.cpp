@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 namespace corvane {
 
@@ -13,15 +14,31 @@ HANDLE handleOf(ConsoleStream stream)
     return ::GetStdHandle(stream == ConsoleStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
+bool isConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(handle, &mode) != 0;
+}
+
 } // namespace
 
-void prepareConsole() { ::SetConsoleOutputCP(CP_UTF8); }
+// A console is written in UTF-16 (its code page stays as the user set it);
+// a file or pipe gets the UTF-8 bytes.
+void prepareConsole() {}
 
 void writeConsole(ConsoleStream stream, QByteArrayView bytes)
 {
     const HANDLE handle = handleOf(stream);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || bytes.isEmpty())
         return;
+    if (isConsole(handle)) {
+        const int units = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+        std::wstring text(static_cast<size_t>(units), L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), units);
+        DWORD written = 0;
+        ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
     const char *data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -34,11 +51,7 @@ void writeConsole(ConsoleStream stream, QByteArrayView bytes)
     }
 }
 
-bool isTerminal(ConsoleStream stream)
-{
-    DWORD mode = 0;
-    return ::GetConsoleMode(handleOf(stream), &mode) != 0;
-}
+bool isTerminal(ConsoleStream stream) { return isConsole(handleOf(stream)); }
 
 std::optional<int> terminalColumns(ConsoleStream stream)
 {
