@@ -71,6 +71,12 @@ const SplitFault kSplitFaults[] = {
          faults::failWritesAfter(kSourceSize / 2, ENOSPC);
          return QStringLiteral("Stream write error.");
      }},
+    // A network file system reports the last bytes' failure at the close.
+    {"ClosingAPartFails", "movie.avi",
+     [](const SplitRun &) {
+         faults::failClosesOfWrittenFiles(EIO);
+         return QStringLiteral("Stream write error.");
+     }},
     {"PartIsALinkToAFullDevice", "movie.avi",
      [](const SplitRun &run) {
          // A device is no part: refused before it is opened; the device stays.
