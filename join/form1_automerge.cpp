@@ -154,8 +154,7 @@ void TForm1::LoadFiles()
     int64_t bytes = 0;
     for (const QString &part : set.parts)
         bytes += corvane::regularFileSize(part).value_or(0);
-    const bool checksums = corvane::isRegularFile(corvane::checksumFilePath(set.mergedName));
-    showSetSummary(corvane::setSummaryText(set.parts.size(), bytes, checksums));
+    showSetSummary(corvane::setSummaryText(set.parts.size(), bytes, corvane::findSetChecksums(set.mergedName).finding));
 }
 
 void TForm1::showSetSummary(const QString &summary)
@@ -184,8 +183,9 @@ void TForm1::BitBtn27Click()
         return;
     }
     // A set with a checksum file is joined only when it is the set the file
-    // lists, whole; its bytes are checked while they are joined.
-    const std::optional<corvane::SetChecksums> checksums = corvane::readSetChecksums(output);
+    // lists, whole; its bytes are checked while they are joined. A file that
+    // lists no part or cannot be read checks nothing (the page says so).
+    const std::optional<corvane::SetChecksums> checksums = corvane::findSetChecksums(output).checksums;
     if (checksums) {
         if (const auto failure = corvane::setCheckFailure(*checksums, parts, corvane::regularFileSize)) {
             dialogs().message(corvane::MessageForm::Error, *failure);

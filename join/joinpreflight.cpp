@@ -5,15 +5,19 @@
 
 namespace corvane {
 
-void refuseJoinThatCannotRun(const QStringList &sources, const QString &target)
+std::vector<FileStream> openJoinSources(const QStringList &sources, const QString &target)
 {
+    allowOpenFiles(sources.size());
     // Opening is the one truthful test of "can be read": it meets the
     // system's permissions, the file's kind and the program's own holds as
-    // the copy will. Nothing is read.
+    // the copy will. Nothing is read yet.
+    std::vector<FileStream> opened;
+    opened.reserve(size_t(sources.size()));
     for (const QString &source : sources)
-        FileStream::openRead(source).close();
+        opened.push_back(FileStream::openRead(source));
     refuseIfNotReplaceable(target);
     refuseIfCannotCreate(target);
+    return opened;
 }
 
 std::optional<TargetSizeMismatch> targetSizeMismatch(

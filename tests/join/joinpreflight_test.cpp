@@ -1,4 +1,4 @@
-// What the engine makes sure of before a join deletes anything: every source
+// What the engine makes sure of before a join creates anything: every source
 // opens, the target can be made; and when an existing target and the sources
 // disagree in size, how the warning reads.
 #include "join/joinpreflight.h"
@@ -18,17 +18,17 @@ TEST(JoinPreflight, TheFirstFileThatCannotBeUsedIsNamedSourcesFirst)
     test::TempFolder dir;
     const QStringList sources{dir.write("a.bin", "a"), dir.write("b.bin", "b")};
     const QString target = dir.file("out.bin");
-    EXPECT_EQ(errorOf([&] { refuseJoinThatCannotRun(sources, target); }), QString());
+    EXPECT_EQ(errorOf([&] { openJoinSources(sources, target); }), QString());
 
     const QString missing = dir.file("gone.bin");
     const QString inMissingFolder = dir.file("no") + dir.path().back() + "out.bin";
-    EXPECT_EQ(errorOf([&] { refuseJoinThatCannotRun({sources[0], missing, dir.file("gone2.bin")}, inMissingFolder); }),
+    EXPECT_EQ(errorOf([&] { openJoinSources({sources[0], missing, dir.file("gone2.bin")}, inMissingFolder); }),
               "Cannot open file \"" + missing + "\". " + test::missingFileReason());
-    EXPECT_EQ(errorOf([&] { refuseJoinThatCannotRun(sources, inMissingFolder); }),
+    EXPECT_EQ(errorOf([&] { openJoinSources(sources, inMissingFolder); }),
               "Cannot create file \"" + inMissingFolder + "\". " + test::missingFolderReason());
     // A folder at the target's path is no file to replace.
     ASSERT_TRUE(QDir().mkdir(dir.file("folder.bin")));
-    EXPECT_TRUE(errorOf([&] { refuseJoinThatCannotRun(sources, dir.file("folder.bin")); })
+    EXPECT_TRUE(errorOf([&] { openJoinSources(sources, dir.file("folder.bin")); })
                     .startsWith("Cannot create file \"" + dir.file("folder.bin") + "\". "));
     // Nothing was made or changed on the way.
     EXPECT_FALSE(fileExists(target));
