@@ -48,6 +48,8 @@ struct Run {
     QList<Sha256Digest> sourceDigests;
     // The error of a merge whose bytes differ from its checksum file.
     std::optional<QString> mismatch;
+    // The user chose to delete the old target before the join (no room for both).
+    bool deleteTargetFirst = false;
 
     Run(PixelProgress &bar, JoinHost &host, const std::optional<SetChecksums> &checksums)
         : bar(bar), host(host), checksums(checksums)
@@ -128,6 +130,8 @@ void runAutoMerge(const QStringList &sourcePaths, const QString &target, Run &ru
     host.refreshWindow();
     // After the refresh: a nested run may have started.
     std::vector<FileStream> sources = openJoinSources(sourcePaths, target);
+    if (run.deleteTargetFirst)
+        deleteFile(target);
     TargetHold hold(target);
     setUpBar(bar, sourcePaths.size(), JoinPage::AutoMerge);
     writeTarget(sources, target, hold, run);
@@ -144,6 +148,8 @@ void runJoinAny(const QStringList &sourcePaths, const QString &target, Run &run)
     PixelProgress &bar = run.bar;
     JoinHost &host = run.host;
     std::vector<FileStream> sources = openJoinSources(sourcePaths, target);
+    if (run.deleteTargetFirst)
+        deleteFile(target);
     TargetHold hold(target);
     setUpBar(bar, sourcePaths.size(), JoinPage::JoinAny);
     host.setControlsEnabled(false);
@@ -196,9 +202,15 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         if (!dialogs.warn(joinOverwriteText(target)))
             return;
     }
+    // The old file stays until the new one is whole; where both do not fit,
+    // the user may have it deleted first.
+    bool deleteTargetFirst = false;
+    if (const auto room = noRoomBesideTarget(sources, target, regularFileSize))
+        deleteTargetFirst = dialogs.warnDefaultNo(noRoomBesideTargetText(target, *room));
 
     host.runStarting();
     Run run(bar, host, checksums);
+    run.deleteTargetFirst = deleteTargetFirst;
     try {
         if (page == JoinPage::AutoMerge)
             runAutoMerge(sources, target, run);

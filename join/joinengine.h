@@ -50,7 +50,10 @@ QString joinOverwriteText(const QString &target);
 QString joinDoneText(const QString &target);
 
 // Runs one join. An existing target whose size differs from the sources'
-// total is warned about (default No) before the overwrite warning. After the
+// total is warned about (default No) before the overwrite warning; after it,
+// where the target's volume cannot hold the joined file beside the old one
+// but could without it, a warning (default No) offers to delete the old file
+// first, as soon as the sources are open. After the
 // questions every source must open for reading and the target must be
 // creatable (join/joinpreflight.h), else the run is refused with the open or
 // create failure of the first file that fails, and nothing is created; the

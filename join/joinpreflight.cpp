@@ -2,6 +2,8 @@
 
 #include "platform/creatable.h"
 #include "platform/filestream.h"
+#include "platform/paths.h"
+#include "platform/volume.h"
 
 namespace corvane {
 
@@ -48,6 +50,35 @@ QString targetSizeWarningText(const QString &target, const TargetSizeMismatch &m
                           "%5 Replace it anyway?")
         .arg(target, QString::number(mismatch.targetSize), QString::number(mismatch.sourceCount),
              QString::number(mismatch.sourcesSize), likelyCause);
+}
+
+std::optional<NoRoomBesideTarget> noRoomBesideTarget(const QStringList &sources, const QString &target,
+                                                     const std::function<std::optional<int64_t>(const QString &)> &sizeOf)
+{
+    const std::optional<int64_t> targetSize = sizeOf(target);
+    if (!targetSize)
+        return std::nullopt;
+    int64_t joined = 0;
+    for (const QString &source : sources) {
+        const std::optional<int64_t> size = sizeOf(source);
+        if (!size)
+            return std::nullopt;
+        joined += *size;
+    }
+    const std::optional<int64_t> freeBytes = volumeFacts(path::extractFilePath(target)).freeBytes;
+    if (!freeBytes || *freeBytes >= joined || *freeBytes + *targetSize < joined)
+        return std::nullopt;
+    return NoRoomBesideTarget{*freeBytes, joined, *targetSize};
+}
+
+QString noRoomBesideTargetText(const QString &target, const NoRoomBesideTarget &room)
+{
+    return QStringLiteral("The disk that holds \"%1\" has %2 bytes free: too few for the joined file (%3 bytes) "
+                          "beside the file that is there now (%4 bytes), which is kept until the joined file is "
+                          "whole. Delete that file first to make room? If the join then fails, it is lost. With "
+                          "No it is kept, and the join may run out of room.")
+        .arg(target, QString::number(room.freeBytes), QString::number(room.joinedSize),
+             QString::number(room.targetSize));
 }
 
 } // namespace corvane

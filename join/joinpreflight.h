@@ -40,4 +40,24 @@ std::optional<TargetSizeMismatch> targetSizeMismatch(
 // The warning asked before such a target is replaced; its default answer is No.
 QString targetSizeWarningText(const QString &target, const TargetSizeMismatch &mismatch);
 
+// The volume of an existing target has too little room for the joined file
+// beside it (the old file stays until the new one is whole), but enough with
+// the old file deleted first.
+struct NoRoomBesideTarget {
+    int64_t freeBytes = 0;
+    int64_t joinedSize = 0;
+    int64_t targetSize = 0;
+};
+
+// That case, or nothing: no regular file at the target, a source that is no
+// regular file, a volume that does not tell its free bytes, room enough, or
+// too little room even without the old file (then deleting it would help
+// nothing).
+std::optional<NoRoomBesideTarget> noRoomBesideTarget(const QStringList &sources, const QString &target,
+                                                     const std::function<std::optional<int64_t>(const QString &)> &sizeOf);
+
+// The warning that offers to delete the old file first; its default answer
+// is No, which keeps the old file until the joined one is whole.
+QString noRoomBesideTargetText(const QString &target, const NoRoomBesideTarget &room);
+
 } // namespace corvane

@@ -1,5 +1,7 @@
 #include "join/joinengine.h"
+#include "join/joinpreflight.h"
 #include "join/setcheck.h"
+#include "platform/volume.h"
 #include "support/engine_hosts.h"
 #include "support/error_text.h"
 #include "platform/error.h"
@@ -114,12 +116,14 @@ struct Engine : ::testing::Test {
         return {dir.write("a.txt", "abc"), dir.write("empty.txt", ""), dir.write("de.txt", "de")};
     }
     // Joins abc, an empty file and de over an old target of the same size,
-    // answering Yes twice.
+    // answering Yes twice unless the case scripted its answers.
     void joinAbcEmptyDeOverOldTarget(JoinPage page)
     {
         corvane::test::writeAll(target, "old!!");
-        host.dialogService.answer(Answer::Yes);
-        host.dialogService.answer(Answer::Yes);
+        if (host.dialogService.scriptUsedUp()) {
+            host.dialogService.answer(Answer::Yes);
+            host.dialogService.answer(Answer::Yes);
+        }
         corvane::joinFiles(abcEmptyDe(), target, bar, host, page);
         EXPECT_EQ(corvane::test::readAll(target), "abcde");
     }
@@ -347,6 +351,37 @@ TEST_F(Engine, ATargetThatIsAFolderDrawsNoWarningAndCannotBeCreated)
     EXPECT_FALSE(log.contains("lock"));
     EXPECT_EQ(log.mid(log.size() - 3), QStringList({"hidden", "take held input", "enable"}));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// Where the target's disk cannot hold the joined file beside the old one
+// (kept until the joined file is whole) but could without it, the old order
+// is offered: Yes deletes the old file first, No (the default) keeps it.
+TEST_F(Engine, WithNoRoomForBothTheOldFileIsDeletedFirstOnlyOnTheUsersWord)
+{
+    const corvane::VolumeFactsOverride tightDisk([](const QString &) {
+        corvane::VolumeFacts facts;
+        facts.freeBytes = 4; // the joined file takes 5 bytes, the old one holds 5
+        return facts;
+    });
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        log.clear();
+        host.dialogService.clear();
+        host.dialogService.answer(Answer::Yes); // confirmation
+        host.dialogService.answer(Answer::Yes); // overwrite
+        host.dialogService.answer(yes ? Answer::Yes : Answer::No);
+        joinAbcEmptyDeOverOldTarget(JoinPage::AutoMerge);
+        ASSERT_EQ(host.dialogService.messages.size(), 4u);
+        const corvane::test::ShownMessage &offer = host.dialogService.messages[2];
+        EXPECT_EQ(offer.form, MessageForm::Warning);
+        EXPECT_EQ(offer.caption, "Warning");
+        EXPECT_EQ(offer.defaultButton, corvane::DefaultButton::No);
+        EXPECT_EQ(offer.text, corvane::noRoomBesideTargetText(target, {4, 5, 5}));
+        EXPECT_EQ(host.dialogService.messages[3].text, "Target File Created: " + target);
+        // Only the refresh before the sources are opened meets the old file
+        // when it goes first.
+        EXPECT_EQ(log.count("refresh(target \"old!!\")"), yes ? 1 : 4) << log.join(", ").toStdString();
+    }
 }
 
 // A merge whose bytes differ from the set's checksums is a failed run for the

@@ -3,6 +3,7 @@
 // disagree in size, how the warning reads.
 #include "join/joinpreflight.h"
 #include "platform/filestream.h"
+#include "platform/volume.h"
 #include "support/error_text.h"
 #include "support/temp_files.h"
 
@@ -60,4 +61,53 @@ TEST(JoinPreflight, ASizeMismatchIsFoundOnlyWhenEveryFileIsThere)
     EXPECT_EQ(targetSizeWarningText("/v/t.bin", *longer),
               "The file \"/v/t.bin\" holds 10 bytes, but the 2 files to be joined hold 11 bytes together. Some of "
               "them may not belong to it. Replace it anyway?");
+}
+
+// The old target stays until the joined file is whole, so both must fit on
+// its disk; the offer to delete it first comes only where that would make
+// room.
+TEST(JoinPreflight, NoRoomBesideTheTargetIsFoundOnlyWhereDeletingItFirstWouldHelp)
+{
+    const QMap<QString, int64_t> sizes{{"/v/t.bin", 5}, {"/v/a", 3}, {"/v/b", 2}, {"/v/big", 20}};
+    const auto sizeOf = [&](const QString &path) -> std::optional<int64_t> {
+        if (!sizes.contains(path))
+            return std::nullopt;
+        return sizes.value(path);
+    };
+    std::optional<int64_t> freeBytes;
+    QString askedFolder;
+    const VolumeFactsOverride disk([&](const QString &folder) {
+        askedFolder = folder;
+        VolumeFacts facts;
+        facts.freeBytes = freeBytes;
+        return facts;
+    });
+    const struct {
+        const char *name;
+        std::optional<int64_t> free;
+        QStringList sources;
+        QString target;
+        bool offered;
+    } cases[] = {
+        {"room for both", 5, {"/v/a", "/v/b"}, "/v/t.bin", false},
+        {"room only without the old file", 4, {"/v/a", "/v/b"}, "/v/t.bin", true},
+        {"no room even without it", 4, {"/v/a", "/v/big"}, "/v/t.bin", false},
+        {"a disk that does not tell", std::nullopt, {"/v/a", "/v/b"}, "/v/t.bin", false},
+        {"no old file", 0, {"/v/a", "/v/b"}, "/v/new.bin", false},
+        {"a source that is no file", 0, {"/v/a", "/v/gone"}, "/v/t.bin", false},
+    };
+    for (const auto &c : cases) {
+        freeBytes = c.free;
+        const std::optional<NoRoomBesideTarget> room = noRoomBesideTarget(c.sources, c.target, sizeOf);
+        EXPECT_EQ(room.has_value(), c.offered) << c.name;
+    }
+    freeBytes = 4;
+    const std::optional<NoRoomBesideTarget> room = noRoomBesideTarget({"/v/a", "/v/b"}, "/v/t.bin", sizeOf);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(askedFolder, "/v/");
+    EXPECT_EQ(noRoomBesideTargetText("/v/t.bin", *room),
+              "The disk that holds \"/v/t.bin\" has 4 bytes free: too few for the joined file (5 bytes) beside the "
+              "file that is there now (5 bytes), which is kept until the joined file is whole. Delete that file "
+              "first to make room? If the join then fails, it is lost. With No it is kept, and the join may run "
+              "out of room.");
 }
