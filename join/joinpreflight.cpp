@@ -22,23 +22,40 @@ std::vector<FileStream> openJoinSources(const QStringList &sources, const QStrin
     return opened;
 }
 
-std::optional<TargetSizeMismatch> targetSizeMismatch(
-    const QStringList &sources, const QString &target,
-    const std::function<std::optional<int64_t>(const QString &)> &sizeOf)
+namespace {
+
+// What stands at the target and what the sources hold together, or nothing
+// when the target or a source is no regular file.
+struct JoinSizes {
+    int64_t target = 0;
+    int64_t sources = 0;
+};
+std::optional<JoinSizes> joinSizes(const QStringList &sources, const QString &target,
+                                   const std::function<std::optional<int64_t>(const QString &)> &sizeOf)
 {
     const std::optional<int64_t> targetSize = sizeOf(target);
     if (!targetSize)
         return std::nullopt;
-    int64_t total = 0;
+    JoinSizes sizes{*targetSize, 0};
     for (const QString &source : sources) {
         const std::optional<int64_t> size = sizeOf(source);
         if (!size)
             return std::nullopt;
-        total += *size;
+        sizes.sources += *size;
     }
-    if (total == *targetSize)
+    return sizes;
+}
+
+} // namespace
+
+std::optional<TargetSizeMismatch> targetSizeMismatch(
+    const QStringList &sources, const QString &target,
+    const std::function<std::optional<int64_t>(const QString &)> &sizeOf)
+{
+    const std::optional<JoinSizes> sizes = joinSizes(sources, target, sizeOf);
+    if (!sizes || sizes->sources == sizes->target)
         return std::nullopt;
-    return TargetSizeMismatch{*targetSize, sources.size(), total};
+    return TargetSizeMismatch{sizes->target, sources.size(), sizes->sources};
 }
 
 QString targetSizeWarningText(const QString &target, const TargetSizeMismatch &mismatch)
@@ -55,20 +72,13 @@ QString targetSizeWarningText(const QString &target, const TargetSizeMismatch &m
 std::optional<NoRoomBesideTarget> noRoomBesideTarget(const QStringList &sources, const QString &target,
                                                      const std::function<std::optional<int64_t>(const QString &)> &sizeOf)
 {
-    const std::optional<int64_t> targetSize = sizeOf(target);
-    if (!targetSize)
+    const std::optional<JoinSizes> sizes = joinSizes(sources, target, sizeOf);
+    if (!sizes)
         return std::nullopt;
-    int64_t joined = 0;
-    for (const QString &source : sources) {
-        const std::optional<int64_t> size = sizeOf(source);
-        if (!size)
-            return std::nullopt;
-        joined += *size;
-    }
     const std::optional<int64_t> freeBytes = volumeFacts(path::extractFilePath(target)).freeBytes;
-    if (!freeBytes || *freeBytes >= joined || *freeBytes + *targetSize < joined)
+    if (!freeBytes || *freeBytes >= sizes->sources || *freeBytes + sizes->target < sizes->sources)
         return std::nullopt;
-    return NoRoomBesideTarget{*freeBytes, joined, *targetSize};
+    return NoRoomBesideTarget{*freeBytes, sizes->sources, sizes->target};
 }
 
 QString noRoomBesideTargetText(const QString &target, const NoRoomBesideTarget &room)

@@ -68,7 +68,10 @@ TEST(JoinPreflight, ASizeMismatchIsFoundOnlyWhenEveryFileIsThere)
 // room.
 TEST(JoinPreflight, NoRoomBesideTheTargetIsFoundOnlyWhereDeletingItFirstWouldHelp)
 {
-    const QMap<QString, int64_t> sizes{{"/v/t.bin", 5}, {"/v/a", 3}, {"/v/b", 2}, {"/v/big", 20}};
+    // Paths as the system writes them, so that the target's folder is found.
+    const QString v = QDir::toNativeSeparators(QStringLiteral("/v/"));
+    const QString target = v + "t.bin";
+    const QMap<QString, int64_t> sizes{{target, 5}, {v + "a", 3}, {v + "b", 2}, {v + "big", 20}};
     const auto sizeOf = [&](const QString &path) -> std::optional<int64_t> {
         if (!sizes.contains(path))
             return std::nullopt;
@@ -89,12 +92,12 @@ TEST(JoinPreflight, NoRoomBesideTheTargetIsFoundOnlyWhereDeletingItFirstWouldHel
         QString target;
         bool offered;
     } cases[] = {
-        {"room for both", 5, {"/v/a", "/v/b"}, "/v/t.bin", false},
-        {"room only without the old file", 4, {"/v/a", "/v/b"}, "/v/t.bin", true},
-        {"no room even without it", 4, {"/v/a", "/v/big"}, "/v/t.bin", false},
-        {"a disk that does not tell", std::nullopt, {"/v/a", "/v/b"}, "/v/t.bin", false},
-        {"no old file", 0, {"/v/a", "/v/b"}, "/v/new.bin", false},
-        {"a source that is no file", 0, {"/v/a", "/v/gone"}, "/v/t.bin", false},
+        {"room for both", 5, {v + "a", v + "b"}, target, false},
+        {"room only without the old file", 4, {v + "a", v + "b"}, target, true},
+        {"no room even without it", 4, {v + "a", v + "big"}, target, false},
+        {"a disk that does not tell", std::nullopt, {v + "a", v + "b"}, target, false},
+        {"no old file", 0, {v + "a", v + "b"}, v + "new.bin", false},
+        {"a source that is no file", 0, {v + "a", v + "gone"}, target, false},
     };
     for (const auto &c : cases) {
         freeBytes = c.free;
@@ -102,12 +105,12 @@ TEST(JoinPreflight, NoRoomBesideTheTargetIsFoundOnlyWhereDeletingItFirstWouldHel
         EXPECT_EQ(room.has_value(), c.offered) << c.name;
     }
     freeBytes = 4;
-    const std::optional<NoRoomBesideTarget> room = noRoomBesideTarget({"/v/a", "/v/b"}, "/v/t.bin", sizeOf);
+    const std::optional<NoRoomBesideTarget> room = noRoomBesideTarget({v + "a", v + "b"}, target, sizeOf);
     ASSERT_TRUE(room);
-    EXPECT_EQ(askedFolder, "/v/");
-    EXPECT_EQ(noRoomBesideTargetText("/v/t.bin", *room),
-              "The disk that holds \"/v/t.bin\" has 4 bytes free: too few for the joined file (5 bytes) beside the "
-              "file that is there now (5 bytes), which is kept until the joined file is whole. Delete that file "
-              "first to make room? If the join then fails, it is lost. With No it is kept, and the join may run "
-              "out of room.");
+    EXPECT_EQ(askedFolder, v);
+    EXPECT_EQ(noRoomBesideTargetText(target, *room),
+              "The disk that holds \"" + target + "\" has 4 bytes free: too few for the joined file (5 bytes) "
+              "beside the file that is there now (5 bytes), which is kept until the joined file is whole. Delete "
+              "that file first to make room? If the join then fails, it is lost. With No it is kept, and the join "
+              "may run out of room.");
 }
