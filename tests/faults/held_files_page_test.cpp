@@ -123,9 +123,9 @@ protected:
         return first;
     }
 
-    // Runs the action at the first event processing that finds the join's
-    // file (written beside the target, which takes its name at the end)
-    // holding exactly `bytes`: the join is then between two sources.
+    // Runs the action at the first event processing between two sources
+    // that finds the join's file (written beside the target, which takes its
+    // name at the end) holding exactly `bytes`.
     void whenJoinedSoFar(const QString &folder, qint64 bytes, std::function<void()> action, int tries = 1000)
     {
         QMetaObject::invokeMethod(
@@ -133,7 +133,7 @@ protected:
             [=, this] {
                 const QFileInfoList written =
                     QDir(folder).entryInfoList({QStringLiteral(".corvane-*")}, QDir::Files | QDir::Hidden);
-                if (written.size() == 1 && written.first().size() == bytes)
+                if (written.size() == 1 && written.first().size() == bytes && !form->waitingForCopyDuringRun())
                     action();
                 else if (tries > 0)
                     whenJoinedSoFar(folder, bytes, action, tries - 1);
