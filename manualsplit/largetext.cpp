@@ -2,9 +2,10 @@
 
 #include "manualsplit/charactercells.h"
 #include "platform/filestream.h"
-#include "textcore/linebreakscanner.h"
+#include "textcore/textinhalves.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace corvane {
 
@@ -16,10 +17,6 @@ constexpr int64_t kLongLine = int64_t(64) << 10;
 // Columns up to this many units are found by walking from the line's start
 // even in a long line, so a click near the start needs no notes.
 constexpr int64_t kNearStart = 4 * UnitCheckpoints::kStep;
-// Reading a file in two halves at once did not pay on a shared two-core
-// machine (the merge of the two line indexes costs more than the second
-// core gives back there), so files are read on one thread for now.
-constexpr int64_t kTwoHalvesFrom = INT64_MAX;
 
 } // namespace
 
@@ -47,15 +44,18 @@ bool LargeText::singleByte() const
 
 void LargeText::loadFromFile(const QString &path) { adopt(readOpened(openFile(path))); }
 
-LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progress)
+LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progress, ReadingThreads threads)
 {
     // The lines are found by reading the file through small buffers (a large
-    // one in two halves at once); the bytes themselves stay in the system's
-    // file cache, mapped from the same open file, and only the pages of the
-    // lines shown are touched. The
-    // state is taken before the reading, so that a change made while the
-    // file is read shows as a change.
+    // one in two halves at once where the machine has a core free for the
+    // second); the bytes themselves stay in the system's file cache, mapped
+    // from the same open file, and only the pages of the lines shown are
+    // touched. The state is taken before the reading, so that a change made
+    // while the file is read shows as a change.
     const FileState state = file.state();
+    HalvesOptions halves;
+    if (threads == ReadingThreads::One || std::thread::hardware_concurrency() < 2)
+        halves.from = INT64_MAX;
     IndexedText indexed = indexTextInHalves(
         [&file, progress](char *buffer, int64_t count, int64_t offset) {
             if (progress && progress->stopRequested.load(std::memory_order_relaxed))
@@ -65,7 +65,7 @@ LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progr
                 progress->done.fetch_add(got, std::memory_order_relaxed);
             return got;
         },
-        state.size, kTwoHalvesFrom);
+        state.size, halves);
     FileMapping mapping = FileMapping::mapOpenFile(file, indexed.size);
     return LoadedText{std::move(file), state, std::move(indexed), std::move(mapping)};
 }

@@ -59,7 +59,11 @@ public:
     // follows the bytes read; asked to stop, it raises JobStopped), and its
     // text then adopted on the window's thread.
     static FileStream openFile(const QString &path) { return FileStream::openReadToKeep(path); }
-    static LoadedText readOpened(FileStream file, BackgroundJob::Progress *progress = nullptr);
+    // A large file is read in two halves at once where the machine has a
+    // core free for the second (textcore/textinhalves.h), or on one thread.
+    enum class ReadingThreads { AsCoresAreFree, One };
+    static LoadedText readOpened(FileStream file, BackgroundJob::Progress *progress = nullptr,
+                                 ReadingThreads threads = ReadingThreads::AsCoresAreFree);
     void adopt(LoadedText loaded);
     // The same on bytes already in memory.
     void loadFromBytes(const QByteArray &bytes);
