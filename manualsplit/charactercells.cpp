@@ -98,11 +98,12 @@ void CellStarts::findCells(QStringView units, int64_t from, int64_t to)
     for (qsizetype at = finder.toNextBoundary(); at > 0 && at < to - from; at = finder.toNextBoundary())
         set(from + at, true);
     // Qt's finder keeps the marks of some scripts only with letters of their
-    // own script, pairs no regional indicators after a pictograph and, after
-    // letters of some scripts, parts the two units of a character. The rules
-    // of Unicode hold here: a mark or joiner never begins a cell but after a
-    // control, regional indicators pair up from the first of a row of them,
-    // and a cell never begins inside a character.
+    // own script (and answers by what came before), pairs no regional
+    // indicators after a pictograph and, after letters of some scripts,
+    // parts the two units of a character. The rules of Unicode hold here: a
+    // mark or joiner begins a cell only after a control (a unit of a pair
+    // without its other half counts as one), regional indicators pair up from
+    // the first of a row of them, and a cell never begins inside a character.
     char32_t before = 0;
     int64_t indicators = 0; // in the row so far
     for (int64_t at = from; at < to;) {
@@ -111,8 +112,8 @@ void CellStarts::findCells(QStringView units, int64_t from, int64_t to)
         const char32_t c = pair ? QChar::surrogateToUcs4(unit, units[at + 1]) : unit.unicode();
         if (pair)
             set(at + 1, false);
-        if (at > from && extendsPrevious(c) && !isControl(before))
-            set(at, false);
+        if (at > from && extendsPrevious(c))
+            set(at, isControl(before));
         indicators = isRegionalIndicator(c) ? indicators + 1 : 0;
         if (indicators > 1)
             set(at, indicators % 2 == 1);

@@ -4,10 +4,10 @@
 // also when its line index is built through small windows; every position has a byte offset that never decreases along
 // the positions, starts at 0 and reaches the file's size at the end of the
 // text; the bytes between the offsets of neighbouring positions decode to the
-// units between them, which are one cell (a grapheme cluster: no cut falls
-// inside what a reader takes for one character), and those between two lines
-// to one line break; a position stands at the start of the cell that holds
-// it, as the cells of the whole line shown have it. Cuts at
+// units between them, and those between two lines to one line break; the
+// offsets move on exactly where the cells of the line shown begin (a grapheme
+// cluster: no cut falls inside what a reader takes for one character), and a
+// position stands at the start of the cell that holds it. Cuts at
 // arbitrary positions move the start on to the cut's offset and keep every
 // later offset, so the pieces follow on without gap or overlap.
 #include "fuzz_require.h"
@@ -66,17 +66,6 @@ std::vector<int64_t> columnsOf(int64_t length)
     if (columns.back() != length + 1)
         columns.push_back(length + 1);
     return columns;
-}
-
-// Whether the units make one cell.
-bool oneCell(const QString &units)
-{
-    const CellStarts cells(units);
-    for (qsizetype at = 1; at < units.size(); ++at) {
-        if (cells.begins(at))
-            return false;
-    }
-    return true;
 }
 
 // The start of the cell that holds unit `at` of the line.
@@ -141,11 +130,10 @@ void checkShown(const LargeText &text, const QByteArray &bytes, const QStringLis
                 continue;
             }
             if (c == previousColumn + 1) {
-                // Nothing, or one cluster, since no position stands inside
-                // one.
-                const QString units = decoded(bytes, previous, offset, text);
-                FUZZ_REQUIRE(units.isEmpty() || oneCell(units));
-                rebuilt += units;
+                // The offset moves on exactly where a cell begins (at unit
+                // c - 1): no position stands inside a cell.
+                FUZZ_REQUIRE((offset != previous) == lineCells.begins(c - 1));
+                rebuilt += decoded(bytes, previous, offset, text);
             }
             if (c <= line.size() && line.size() < 128)
                 FUZZ_REQUIRE(text.characterStart({c, l}).column - 1 == cellStart(lineCells, c - 1));
