@@ -25,7 +25,6 @@ void LineStartIndex::appendSlow(int64_t offset)
 void LineStartIndex::appendEachBitOfBlocks(int64_t first, const uint64_t *bits, int64_t blocks)
 {
     constexpr int64_t kGroup = int64_t(1) << kGroupShift;
-    constexpr uint64_t kTop = uint64_t(1) << 63;
     for (int64_t k = 0; k < blocks;) {
         // As appendEachBit does, block after block, while the current group
         // has room for 64 more lines at distances that fit, with what the
@@ -35,18 +34,8 @@ void LineStartIndex::appendEachBitOfBlocks(int64_t first, const uint64_t *bits, 
             const int64_t groupEnd = (size | (kGroup - 1)) + 1;
             const int64_t base = bases_.back();
             uint32_t *storage = blocks_.back().get();
-            for (; k < blocks && size + 64 <= groupEnd && first + 64 * k + 63 - base < int64_t(kWide); ++k) {
-                uint32_t *slot = storage + (size & ((1 << kBlockShift) - 1));
-                const auto distance = uint32_t(first + 64 * k - base);
-                const uint64_t b = bits[k];
-                const uint64_t second = b & (b - 1);
-                slot[0] = distance + uint32_t(lowestBit(b | kTop));
-                slot[1] = distance + uint32_t(lowestBit(second | kTop));
-                int64_t count = int64_t(b != 0) + int64_t(second != 0);
-                for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
-                    slot[count++] = distance + uint32_t(lowestBit(more));
-                size += count;
-            }
+            for (; k < blocks && size + 64 <= groupEnd && first + 64 * k + 63 - base < int64_t(kWide); ++k)
+                size += storeEachBit(storage + (size & ((1 << kBlockShift) - 1)), uint32_t(first + 64 * k - base), bits[k]);
             size_ = size;
         }
         // A new group, or one nearly full: one block the general way.

@@ -38,21 +38,10 @@ public:
     {
         const int64_t inGroup = size_ & ((1 << kGroupShift) - 1);
         // Within the current group with room for 64 more and for the widest
-        // distance: plain stores. The first two are written whether or not
-        // their bits are set, which spares a branch for most blocks; only
-        // those set are counted.
+        // distance: plain stores.
         const int64_t base = bases_.empty() ? 0 : bases_.back();
         if (inGroup != 0 && inGroup + 64 <= (1 << kGroupShift) && first + 63 - base < int64_t(kWide)) {
-            constexpr uint64_t kTop = uint64_t(1) << 63;
-            uint32_t *slot = blocks_.back().get() + (size_ & ((1 << kBlockShift) - 1));
-            const auto distance = uint32_t(first - base);
-            const uint64_t second = bits & (bits - 1);
-            slot[0] = distance + uint32_t(lowestBit(bits | kTop));
-            slot[1] = distance + uint32_t(lowestBit(second | kTop));
-            int64_t count = int64_t(bits != 0) + int64_t(second != 0);
-            for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
-                slot[count++] = distance + uint32_t(lowestBit(more));
-            size_ += count;
+            size_ += storeEachBit(blocks_.back().get() + (size_ & ((1 << kBlockShift) - 1)), uint32_t(first - base), bits);
             return;
         }
         for (; bits != 0; bits &= bits - 1)
@@ -71,6 +60,20 @@ public:
 
 private:
     void appendSlow(int64_t offset);
+    // Stores `distance` + i for every bit i set, from `slot` on, with room
+    // for 64; returns how many. The first two are written whether or not
+    // their bits are set, which spares a branch for most blocks.
+    static int64_t storeEachBit(uint32_t *slot, uint32_t distance, uint64_t bits)
+    {
+        constexpr uint64_t kTop = uint64_t(1) << 63;
+        const uint64_t second = bits & (bits - 1);
+        slot[0] = distance + uint32_t(lowestBit(bits | kTop));
+        slot[1] = distance + uint32_t(lowestBit(second | kTop));
+        int64_t count = int64_t(bits != 0) + int64_t(second != 0);
+        for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
+            slot[count++] = distance + uint32_t(lowestBit(more));
+        return count;
+    }
     static int lowestBit(uint64_t bits) { return std::countr_zero(bits); }
 
     static constexpr int kGroupShift = 12; // lines per 64-bit base: 4096

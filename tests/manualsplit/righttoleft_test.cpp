@@ -5,7 +5,7 @@
 // highlight covers the letters selected where they are drawn.
 #include "../faults/manual_split_driver.h"
 #include "manualsplit/shapedrows.h"
-#include "support/temp_files.h"
+#include "support/window_fixture.h"
 #include "widgets/viewcolours.h"
 
 #include <QFontDatabase>
@@ -16,22 +16,14 @@
 #include <memory>
 
 using corvane::TextPosition;
-using corvane::test::ScriptedDialogs;
-using corvane::test::TempFolder;
 
 namespace {
 
-struct RightToLeft : ::testing::Test {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
-    TempFolder dir;
-
+struct RightToLeft : corvane::test::WindowTest {
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(dialogs);
         form->resize(700, 500);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        WindowTest::SetUp();
         driver().show();
     }
     corvane::test::ManualSplitDriver driver() { return {*form, dialogs}; }
