@@ -8,6 +8,7 @@
 #include "support/window_fixture.h"
 #include "widgets/viewcolours.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -35,10 +36,11 @@ struct RightToLeft : corvane::test::WindowTest {
         return !QFontDatabase::families(script).isEmpty();
     }
     int xOf(int64_t unit) { return view().pointOf({unit + 1, 1}).value().x(); }
-    void clickAt(int x)
+    // A click at x on the row that shows unit `unit` of line 1.
+    void clickAt(int x, int64_t unit = 0)
     {
         view().setFocus();
-        QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, QPoint(x, view().pointOf({1, 1})->y() + 4));
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, QPoint(x, view().pointOf({unit + 1, 1})->y() + 4));
     }
 };
 
@@ -49,20 +51,31 @@ TEST_F(RightToLeft, ClicksInsideEachLetterSelectUpToTheSideClicked)
     // The letters [first, last) looked at: those whose carets on both sides
     // lie inside the run (at its ends a caret stands beside the text
     // before or after it).
+    const QString hebrew = QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD");
     const struct {
         const char *what;
         QString line;
         int64_t first, last;
+        bool wordWrap = false;
     } cases[] = {
-        {"Hebrew after Latin", QString::fromUtf16(u"ab \u05E9\u05DC\u05D5\u05DD cd"), 4, 6},
+        {"Hebrew after Latin", "ab " + hebrew + " cd", 4, 6},
         {"a line of Hebrew words", QString::fromUtf16(u"\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5"), 1, 6},
         {"Arabic after Latin", QString::fromUtf16(u"ab \u0645\u0631\u062D\u0628\u0627 cd"), 4, 7},
+        {"Hebrew in a row that word wrap begins", QString(150, 'a') + " " + hebrew + " cd", 152, 154, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray bytes = c.line.toUtf8();
+        form->CheckBox1->setChecked(c.wordWrap);
         driver().open(dir.write("rtl.txt", bytes));
-        ASSERT_TRUE(view().visibleRows().front().shape);
+        // The row that shows the letters is shaped (with word wrap, one
+        // that begins inside the line).
+        for (const corvane::ScreenRow &row : view().visibleRows()) {
+            if (row.from <= c.first && c.first < row.to) {
+                ASSERT_TRUE(row.shape);
+                EXPECT_EQ(row.from > 0, c.wordWrap);
+            }
+        }
         // Inside the run the carets stand right to left.
         for (int64_t at = c.first; at < c.last; ++at)
             EXPECT_GT(xOf(at), xOf(at + 1)) << "before unit " << at;
@@ -74,7 +87,7 @@ TEST_F(RightToLeft, ClicksInsideEachLetterSelectUpToTheSideClicked)
             const int left = xOf(at + 1);
             const int quarter = std::max(1, (right - left) / 4);
             for (const auto &[x, units] : {std::pair{right - quarter, at}, std::pair{left + quarter, at + 1}}) {
-                clickAt(x);
+                clickAt(x, at);
                 EXPECT_EQ(view().caretXY(), (TextPosition{units + 1, 1})) << "x " << x;
                 EXPECT_EQ(view().selLength(), c.line.left(units).toUtf8().size()) << "x " << x;
             }
