@@ -27,7 +27,9 @@ int64_t textEnd(const unsigned char *p, int64_t start, int64_t next)
         --end;
     if (end > start && p[end - 1] == '\r')
         --end;
-    if (end - start >= 3 && p[end - 3] == 0xE2 && p[end - 2] == 0x80 && p[end - 1] == 0xA8)
+    char16_t unit = 0;
+    if (end - start >= 3 && utf8SequenceLength(p + end - 3, 3) == 3 && decodeUtf8Sequence(p + end - 3, 3, &unit) == 1
+        && unit == kLineSeparator)
         end -= 3;
     return end;
 }
@@ -140,14 +142,10 @@ struct Utf8KeepingBytesSource : EightBitSource {
     }
 };
 
-// The component's bytes of a character: UTF-8, and the same three bytes for
-// a lone surrogate.
-int bytesOfCharacter(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 struct ByteCounter {
     int64_t size = 0;
     int64_t breaks = 0;
-    void put(char32_t c) { size += bytesOfCharacter(c); }
+    void put(char32_t c) { size += utf8LengthOf(c); }
     void putPlain(const unsigned char *, int64_t n) { size += n; }
     void lineBreak()
     {
@@ -160,24 +158,9 @@ struct ByteWriter {
     char *out;
     LineStartIndex &lineStarts;
     int64_t at = 0;
-    void put(char32_t c)
-    {
-        if (c < 0x80) {
-            out[at++] = char(c);
-        } else if (c < 0x800) {
-            out[at++] = char(0xC0 | (c >> 6));
-            out[at++] = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out[at++] = char(0xE0 | (c >> 12));
-            out[at++] = char(0x80 | ((c >> 6) & 0x3F));
-            out[at++] = char(0x80 | (c & 0x3F));
-        } else {
-            out[at++] = char(0xF0 | (c >> 18));
-            out[at++] = char(0x80 | ((c >> 12) & 0x3F));
-            out[at++] = char(0x80 | ((c >> 6) & 0x3F));
-            out[at++] = char(0x80 | (c & 0x3F));
-        }
-    }
+    // The component's bytes of a character: UTF-8, and the same three bytes
+    // for a lone surrogate.
+    void put(char32_t c) { at += encodeUtf8(c, out + at); }
     void putPlain(const unsigned char *p, int64_t n)
     {
         std::memcpy(out + at, p, size_t(n));
@@ -283,6 +266,7 @@ EditorTextReader::Measure EditorTextReader::measure(const ReadingSteps &steps)
         crLfOnly_ = breaksAreCrLf(file, indexed_);
         measure_.lines = lines;
         measure_.holdsNul = std::memchr(body, 0, size_t(size)) != nullptr;
+        measure_.fileBytesAreText = crLfOnly_;
         if (crLfOnly_) {
             measure_.bytes = size;
         } else {
