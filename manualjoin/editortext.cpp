@@ -120,11 +120,6 @@ struct EightBitSource {
     int64_t plainRun(int64_t end) const { return plainAsciiRun(data, at, std::min(end, size)); }
 };
 
-// Text without a mark that is not all valid UTF-8: Windows-1252.
-struct Windows1252Source : EightBitSource {
-    char32_t take() { return windows1252Unit(data[at++]); }
-};
-
 // UTF-8 after a mark that is not all valid: each byte that starts no valid
 // sequence is its Windows-1252 character.
 struct Utf8KeepingBytesSource : EightBitSource {
@@ -142,10 +137,18 @@ struct Utf8KeepingBytesSource : EightBitSource {
     }
 };
 
+// The bytes of a character in the editor, first in the lowest byte, and
+// how many.
+struct EditorCharacter {
+    uint32_t bytes;
+    uint32_t length;
+};
+
 struct ByteCounter {
     int64_t size = 0;
     int64_t breaks = 0;
     void put(char32_t c) { size += utf8LengthOf(c); }
+    void put(EditorCharacter c) { size += c.length; }
     void putPlain(const unsigned char *, int64_t n) { size += n; }
     void lineBreak()
     {
@@ -156,11 +159,18 @@ struct ByteCounter {
 
 struct ByteWriter {
     char *out;
+    int64_t size;
     LineStartIndex &lineStarts;
     int64_t at = 0;
     // The component's bytes of a character: UTF-8, and the same three bytes
     // for a lone surrogate.
     void put(char32_t c) { at += encodeUtf8(c, out + at); }
+    void put(EditorCharacter c)
+    {
+        // All four bytes where there is room, which spares a branch.
+        std::memcpy(out + at, &c.bytes, size - at >= 4 ? 4 : c.length);
+        at += c.length;
+    }
     void putPlain(const unsigned char *p, int64_t n)
     {
         std::memcpy(out + at, p, size_t(n));
@@ -225,18 +235,71 @@ bool encodeForEditor(Source in, Out &out, BreaksSeen &seen, bool &holdsNul, cons
     return goOn(in.at);
 }
 
-// Runs `walk` with the source that the file's encoding calls for.
-template <typename Walk> bool withSource(SaveEncoding encoding, bool markedUtf8, const char *data, int64_t size, Walk walk)
+// Windows-1252 text, where each byte is one character: the editor's bytes
+// of each byte's character come from a table.
+struct Windows1252Table {
+    EditorCharacter of[256];
+};
+
+const Windows1252Table &windows1252Table()
+{
+    static const Windows1252Table table = [] {
+        Windows1252Table t{};
+        for (int byte = 0; byte < 256; ++byte) {
+            char bytes[4] = {};
+            t.of[byte].length = uint32_t(encodeUtf8(windows1252Unit(static_cast<unsigned char>(byte)), bytes));
+            std::memcpy(&t.of[byte].bytes, bytes, 4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The walk of encodeForEditor for Windows-1252, a byte at a time.
+template <typename Out>
+bool encodeWindows1252ForEditor(const unsigned char *p, int64_t size, Out &out, BreaksSeen &seen, bool &holdsNul,
+                                const GoOn &goOn)
+{
+    const Windows1252Table &table = windows1252Table();
+    bool nul = false;
+    for (int64_t at = 0; at < size;) {
+        if (!goOn(at))
+            return false;
+        for (const int64_t end = std::min(size, at + kReportEvery); at < end;) {
+            const unsigned char byte = p[at++];
+            if (byte == '\r') {
+                const bool lf = at < size && p[at] == '\n';
+                at += lf;
+                seen.cr = true;
+                seen.lf |= lf;
+                out.lineBreak();
+            } else if (byte == '\n') {
+                seen.lf = true;
+                out.lineBreak();
+            } else {
+                nul |= byte == 0;
+                out.put(table.of[byte]);
+            }
+        }
+    }
+    holdsNul |= nul;
+    return goOn(size);
+}
+
+// Walks the text in the file's encoding with encodeForEditor.
+template <typename Out>
+bool encodeTextForEditor(SaveEncoding encoding, bool markedUtf8, const char *data, int64_t size, Out &out,
+                         BreaksSeen &seen, bool &holdsNul, const GoOn &goOn)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     switch (encoding) {
-    case SaveEncoding::Utf16LE: return walk(Utf16Source<false>{p, size});
-    case SaveEncoding::Utf16BE: return walk(Utf16Source<true>{p, size});
+    case SaveEncoding::Utf16LE: return encodeForEditor(Utf16Source<false>{p, size}, out, seen, holdsNul, goOn);
+    case SaveEncoding::Utf16BE: return encodeForEditor(Utf16Source<true>{p, size}, out, seen, holdsNul, goOn);
     default: break;
     }
     if (markedUtf8)
-        return walk(Utf8KeepingBytesSource{{p, size}});
-    return walk(Windows1252Source{{p, size}});
+        return encodeForEditor(Utf8KeepingBytesSource{{p, size}}, out, seen, holdsNul, goOn);
+    return encodeWindows1252ForEditor(p, size, out, seen, holdsNul, goOn);
 }
 
 } // namespace
@@ -267,8 +330,12 @@ EditorTextReader::Measure EditorTextReader::measure(const ReadingSteps &steps)
         measure_.lines = lines;
         measure_.holdsNul = std::memchr(body, 0, size_t(size)) != nullptr;
         measure_.fileBytesAreText = crLfOnly_;
+        // Every break one LF, or every one a lone CR: each becomes CR LF.
+        oneByteBreak_ = seen_.lineSeparator || seen_.lf == seen_.cr ? 0 : seen_.lf ? '\n' : '\r';
         if (crLfOnly_) {
             measure_.bytes = size;
+        } else if (oneByteBreak_) {
+            measure_.bytes = size + std::max<int64_t>(lines - 1, 0);
         } else {
             int64_t total = 2 * std::max<int64_t>(lines - 1, 0);
             for (int64_t line = 0; line < lines; ++line) {
@@ -287,9 +354,8 @@ EditorTextReader::Measure EditorTextReader::measure(const ReadingSteps &steps)
         steps.reached(eightBit ? size + at : at, eightBit ? 2 * size : size);
         return !steps.stopped();
     };
-    const bool whole = withSource(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, body, size, [&](auto source) {
-        return encodeForEditor(source, counter, seen_, measure_.holdsNul, goOn);
-    });
+    const bool whole = encodeTextForEditor(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, body, size, counter,
+                                           seen_, measure_.holdsNul, goOn);
     if (whole) {
         measure_.bytes = counter.size;
         measure_.lines = size > 0 ? counter.breaks + 1 : 0;
@@ -308,10 +374,36 @@ EditorText EditorTextReader::make(const ReadingSteps &steps)
         const int mark = mark_.markLength;
         if (crLfOnly_) {
             // The file's own bytes are the text: the mark goes in place.
-            for (int64_t line = 0; line < lines; ++line)
-                result.lineStarts_.append(indexed_.index.at(line) - mark);
+            if (mark == 0) {
+                result.lineStarts_ = std::move(indexed_.index);
+            } else {
+                for (int64_t line = 0; line < lines; ++line)
+                    result.lineStarts_.append(indexed_.index.at(line) - mark);
+            }
             result.bytes_ = std::move(file_);
             result.bytes_.remove(0, mark);
+        } else if (oneByteBreak_) {
+            // From break to break, each break made CR LF.
+            result.bytes_.resize(measure_.bytes);
+            char *out = result.bytes_.data();
+            int64_t at = 0;
+            const char *in = file_.constData() + mark;
+            const char *const end = file_.constData() + file_.size();
+            if (lines > 0)
+                result.lineStarts_.append(0);
+            for (;;) {
+                const auto *hit = static_cast<const char *>(std::memchr(in, oneByteBreak_, size_t(end - in)));
+                const char *const stop = hit ? hit : end;
+                std::memcpy(out + at, in, size_t(stop - in));
+                at += stop - in;
+                if (!hit)
+                    break;
+                out[at++] = '\r';
+                out[at++] = '\n';
+                result.lineStarts_.append(at);
+                in = hit + 1;
+            }
+            file_ = QByteArray();
         } else {
             const auto *file = reinterpret_cast<const unsigned char *>(file_.constData());
             result.bytes_.resize(measure_.bytes);
@@ -336,15 +428,15 @@ EditorText EditorTextReader::make(const ReadingSteps &steps)
     result.bytes_.resize(measure_.bytes);
     if (size > 0)
         result.lineStarts_.append(0);
-    ByteWriter writer{result.bytes_.data(), result.lineStarts_};
+    ByteWriter writer{result.bytes_.data(), result.bytes_.size(), result.lineStarts_};
     BreaksSeen seen;
     bool holdsNul = false;
     const GoOn goOn = [&](int64_t at) {
         steps.reached(at, size);
         return !steps.stopped();
     };
-    withSource(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, file_.constData() + mark_.markLength, size,
-               [&](auto source) { return encodeForEditor(source, writer, seen, holdsNul, goOn); });
+    encodeTextForEditor(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, file_.constData() + mark_.markLength,
+                        size, writer, seen, holdsNul, goOn);
     file_ = QByteArray();
     return result;
 }

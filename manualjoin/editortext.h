@@ -88,6 +88,7 @@ private:
     EncodingMark mark_;
     IndexedText indexed_; // of 8-bit text
     bool crLfOnly_ = false;
+    char oneByteBreak_ = 0; // '\n' or '\r' when every break is that byte alone
     Measure measure_;
     BreaksSeen seen_;
 };

@@ -169,7 +169,7 @@ void TForm1::addFileToDocument(bool atCursor)
     // The memory the document grows into is made ready while the workers
     // read, first for the least text the file can give.
     corvane::AddSize least = size;
-    least.textBytes = size.fileBytes / 2;
+    least.textBytes = load.leastTextBytes();
     warm.hold(corvane::documentGrowth(least).buffer);
 
     // Read and measured off the window's thread, then looked at.

@@ -27,6 +27,15 @@ void stopIfAsked(const ReadingSteps &steps)
 EditorTextLoad::EditorTextLoad(const QString &path)
     : file_(FileStream::openRead(path)), opened_(file_.state()), bytes_(opened_.size, Qt::Uninitialized)
 {
+    char first[3] = {};
+    mark_ = detectEncoding(first, file_.readAt(first, sizeof first, 0));
+}
+
+int64_t EditorTextLoad::leastTextBytes() const
+{
+    const int64_t text = opened_.size - mark_.markLength;
+    const bool utf16 = mark_.encoding == SaveEncoding::Utf16LE || mark_.encoding == SaveEncoding::Utf16BE;
+    return utf16 ? text / 2 : text;
 }
 
 void EditorTextLoad::readAndMeasure(BackgroundJob::Progress &progress)

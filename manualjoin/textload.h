@@ -11,6 +11,7 @@
 #include "manualjoin/editortext.h"
 #include "platform/backgroundjob.h"
 #include "platform/filestream.h"
+#include "textcore/textencoding.h"
 
 #include <QString>
 #include <optional>
@@ -24,6 +25,9 @@ public:
     explicit EditorTextLoad(const QString &path);
 
     int64_t fileSize() const { return opened_.size; }
+    // The fewest bytes its text can take in the editor, by the file's mark:
+    // half the file in UTF-16, else every byte at least one.
+    int64_t leastTextBytes() const;
 
     // The first step: reads the file and measures its text. Raises "Stream
     // read error", the refusal of a file that changed on disk meanwhile
@@ -41,6 +45,7 @@ private:
     FileStream file_;
     FileState opened_;
     QByteArray bytes_;
+    EncodingMark mark_;
     std::optional<EditorTextReader> reader_;
     EditorTextReader::Measure measure_;
     EditorText text_;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <atomic>
 #include <functional>
+#include <thread>
 
 namespace faults = corvane::faults;
 namespace test = corvane::test;
@@ -94,8 +95,8 @@ TEST_F(ManualJoinSaveFault, AReadFailureWhileAFileIsAddedChangesNothing)
     }
 }
 
-// The file is read in pieces of 4 MiB: one of 5 MB is read in two, and
-// changed by another program just before the second.
+// The file is read on a worker in pieces of 4 MiB: one of 5 MB is read in
+// two, and changed by another program just before the second.
 TEST_F(ManualJoinSaveFault, AFileThatChangesSizeWhileItIsReadIsRefusedAndNothingIsAdded)
 {
     if (corvane::kWindowsBuild)
@@ -116,8 +117,9 @@ TEST_F(ManualJoinSaveFault, AFileThatChangesSizeWhileItIsReadIsRefusedAndNothing
             dialogs.clear();
             std::atomic<int> reads{0};
             std::atomic<bool> changed{false};
+            const std::thread::id window = std::this_thread::get_id();
             faults::beforeEachRead([&] {
-                if (++reads == 2) {
+                if (std::this_thread::get_id() != window && ++reads == 2) {
                     QFile file(changing);
                     changed = change.change(file);
                 }
