@@ -77,8 +77,8 @@ int64_t plainAsciiRun(const unsigned char *p, int64_t at, int64_t end)
 
 // The sources of characters: where they are in the file's bytes, the next
 // character (a lone surrogate is a character of its own), whether the next
-// one is a given ASCII character, and a run of plain ASCII bytes that can be
-// copied as they are.
+// one is a given ASCII character, and a run of plain ASCII (but for CR, LF
+// and NUL) put out at once.
 
 // UTF-16 text after its mark, read in place; an odd last byte is one U+FFFD,
 // as decoding makes it.
@@ -95,7 +95,20 @@ template <bool bigEndian> struct Utf16Source {
         return bigEndian ? qFromBigEndian<char16_t>(data + i) : qFromLittleEndian<char16_t>(data + i);
     }
     bool nextIs(char c) const { return at < size && unitAt(at) == char16_t(c); }
-    int64_t plainRun(int64_t) const { return 0; }
+    // Each unit of the run is one byte in the editor.
+    template <typename Out> bool putPlainRun(Out &out, int64_t end)
+    {
+        const int64_t from = at;
+        const int64_t last = std::min(end, size - 1);
+        while (at < last) {
+            const char16_t u = unitAt(at);
+            if (u >= 0x80 || u == u'\r' || u == u'\n' || u == 0)
+                break;
+            at += 2;
+        }
+        out.putAsciiUnits(data + from + (bigEndian ? 1 : 0), (at - from) / 2);
+        return at > from;
+    }
     char32_t take()
     {
         const char16_t u = unitAt(at);
@@ -117,7 +130,13 @@ struct EightBitSource {
 
     bool atEnd() const { return at >= size; }
     bool nextIs(char c) const { return at < size && data[at] == static_cast<unsigned char>(c); }
-    int64_t plainRun(int64_t end) const { return plainAsciiRun(data, at, std::min(end, size)); }
+    template <typename Out> bool putPlainRun(Out &out, int64_t end)
+    {
+        const int64_t run = plainAsciiRun(data, at, std::min(end, size));
+        out.putPlain(data + at, run);
+        at += run;
+        return run > 0;
+    }
 };
 
 // UTF-8 after a mark that is not all valid: each byte that starts no valid
@@ -150,6 +169,7 @@ struct ByteCounter {
     void put(char32_t c) { size += utf8LengthOf(c); }
     void put(EditorCharacter c) { size += c.length; }
     void putPlain(const unsigned char *, int64_t n) { size += n; }
+    void putAsciiUnits(const unsigned char *, int64_t n) { size += n; }
     void lineBreak()
     {
         size += 2;
@@ -176,6 +196,13 @@ struct ByteWriter {
         std::memcpy(out + at, p, size_t(n));
         at += n;
     }
+    // `n` units of ASCII whose low bytes are every other byte from p.
+    void putAsciiUnits(const unsigned char *p, int64_t n)
+    {
+        for (int64_t i = 0; i < n; ++i)
+            out[at + i] = char(p[2 * i]);
+        at += n;
+    }
     void lineBreak()
     {
         out[at++] = '\r';
@@ -200,11 +227,8 @@ bool encodeForEditor(Source in, Out &out, BreaksSeen &seen, bool &holdsNul, cons
                 return false;
             nextReport = in.at + kReportEvery;
         }
-        if (const int64_t run = in.plainRun(nextReport); run > 0) {
-            out.putPlain(in.data + in.at, run);
-            in.at += run;
+        if (in.putPlainRun(out, nextReport))
             continue;
-        }
         const char32_t c = in.take();
         if (c == u'\r') {
             const bool lf = in.nextIs('\n');
