@@ -20,13 +20,6 @@ constexpr int64_t kNearStart = 4 * UnitCheckpoints::kStep;
 
 } // namespace
 
-QString sourceChangedMessage(const QString &path)
-{
-    return QStringLiteral("The file \"%1\" has changed on disk since it was opened, so the text shown is no "
-                          "longer what it holds. Nothing was saved. Please, open the file again.")
-        .arg(path);
-}
-
 QString fileShortenedNotice()
 {
     return QStringLiteral("The file has been shortened on disk since it was opened. Please, open it again.");

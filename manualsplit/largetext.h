@@ -34,9 +34,6 @@
 
 namespace corvane {
 
-// What the page says when the file shown has changed on disk since it was
-// read: its pieces could no longer be cut where the view shows.
-QString sourceChangedMessage(const QString &path);
 // What the view shows instead of the text once the file has been shortened.
 QString fileShortenedNotice();
 
