@@ -141,7 +141,10 @@ void TForm1::BitBtn19Click()
 {
     if (!dialogs().execute(OpenDialog3))
         return;
-    ListBox1->addItems(corvane::filesToAdd(corvane::ui::itemTexts(*ListBox1), OpenDialog3.files));
+    // Files chosen together come in the order their names mean; files added
+    // one at a time keep the order of adding.
+    ListBox1->addItems(
+        corvane::filesToAdd(corvane::ui::itemTexts(*ListBox1), corvane::naturallyOrdered(OpenDialog3.files)));
 }
 
 void TForm1::BitBtn25Click() { applyToList(*ListBox1, corvane::moveCurrentUp); }

@@ -36,6 +36,8 @@ public:
     virtual void plainMessage(const QString &text) = 0;
     // Whether the split writes a checksum file beside its parts.
     virtual bool writeChecksums() { return false; }
+    // Whether the split writes join scripts beside its parts.
+    virtual bool writeJoinScripts() { return false; }
 };
 
 QString operationAbortedMessage();

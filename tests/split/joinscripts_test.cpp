@@ -1,0 +1,395 @@
+// The join scripts, run as a recipient without Corvane runs them: the POSIX
+// script under dash and bash, the Windows script under the system's cmd (in
+// the Windows test run), each from another folder than the parts'. They join
+// byte for byte, name the first part that is missing or differs, never
+// replace a file, leave nothing behind when they fail, and never run a name.
+#include "split/joinscriptfiles.h"
+
+#include "platform/sha256.h"
+#include "platform/system.h"
+#include "split/checksumfile.h"
+#include "split/partnaming.h"
+#include "support/qt_printers.h"
+#include "support/temp_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using corvane::test::TempFolder;
+
+namespace {
+
+constexpr int64_t kPartSize = 7;
+
+// A split set as a split leaves it: parts, checksum file and scripts.
+struct SetOnDisk {
+    TempFolder folder;
+    JoinScriptSet set;
+    QByteArray content;
+    QString notWritten; // what the split would tell about the scripts
+
+    SetOnDisk(const QString &fileName, int64_t size, bool checksums = true)
+        : content(test::patternBytes(size, unsigned(size) + 3))
+    {
+        set.fileName = fileName;
+        set.checksumFileName = QFileInfo(checksumFilePath(fileName)).fileName();
+        const PartNaming naming{folder.file(fileName), folder.path(), folder.path()};
+        QList<ChecksumLine> lines;
+        for (int64_t k = 1; k <= size / kPartSize + 1; ++k) {
+            const QByteArray bytes = content.mid((k - 1) * kPartSize, kPartSize);
+            const QString name = QFileInfo(partFileName(naming, k)).fileName();
+            folder.write(name, bytes);
+            set.partNames << name;
+            set.partSizes << bytes.size();
+            lines << ChecksumLine{name, sha256Of(bytes)};
+        }
+        lines << ChecksumLine{fileName, sha256Of(content)};
+        if (checksums)
+            writeChecksumFile(folder.file(set.checksumFileName), lines);
+        notWritten = writeJoinScripts(folder.path(), set);
+    }
+    QString part(int k) const { return folder.file(set.partNames.at(k - 1)); }
+    QString joined() const { return folder.file(set.fileName); }
+    QStringList files() const
+    {
+        QStringList names = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+};
+
+struct ScriptRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program from a clean folder of its own; nothing may appear there.
+ScriptRun runFromElsewhere(const QString &program, const QStringList &arguments,
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                     const QString &nativeArguments = QString())
+{
+    TempFolder elsewhere;
+    QProcess process;
+    process.setWorkingDirectory(elsewhere.path());
+    process.setProcessEnvironment(environment);
+    process.setProgram(program);
+    process.setArguments(arguments);
+#ifdef _WIN32
+    if (!nativeArguments.isEmpty())
+        process.setNativeArguments(nativeArguments);
+#else
+    (void)nativeArguments;
+#endif
+    process.start();
+    // The Windows script waits for a key at its end, as a window opened by
+    // a double click would close before it is read.
+    process.closeWriteChannel();
+    ScriptRun run;
+    if (!process.waitForFinished(120000)) {
+        ADD_FAILURE() << "the script did not end";
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "the script left files where it was run from";
+    return run;
+}
+
+// The shells a POSIX script is run with here.
+QStringList posixShells()
+{
+    QStringList shells;
+    if (kWindowsBuild)
+        return shells;
+    for (const char *name : {"dash", "bash"}) {
+        const QString shell = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!shell.isEmpty())
+            shells << shell;
+    }
+    return shells;
+}
+
+ScriptRun runPosix(const QString &shell, const SetOnDisk &set,
+             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    return runFromElsewhere(shell, {set.folder.file(posixJoinScriptName(set.set.fileName))}, environment);
+}
+
+ScriptRun runWindows(const SetOnDisk &set)
+{
+    // /s: the quotes around the script's path are the line's own, so no
+    // character of the name means anything to the processor that starts it.
+    const QString script = QDir::toNativeSeparators(set.folder.file(windowsJoinScriptName(set.set.fileName)));
+    return runFromElsewhere(QStringLiteral("cmd.exe"), {}, QProcessEnvironment::systemEnvironment(),
+                            QStringLiteral("/d /s /c \"\"%1\"\"").arg(script));
+}
+
+// Every script that can be run here, by a label for the failure messages.
+struct Runner {
+    QString label;
+    std::function<ScriptRun(const SetOnDisk &)> run;
+};
+
+QList<Runner> runners()
+{
+    QList<Runner> all;
+    for (const QString &shell : posixShells())
+        all << Runner{QFileInfo(shell).fileName(), [shell](const SetOnDisk &set) { return runPosix(shell, set); }};
+    if (kWindowsBuild)
+        all << Runner{QStringLiteral("cmd"), runWindows};
+    return all;
+}
+
+// The names the table gives each kind of script.
+struct HostileName {
+    QString name;
+    bool windowsScript; // whether a Windows script can hold it
+};
+
+const HostileName kHostileNames[] = {
+    {QStringLiteral("movie with  spaces.avi"), true},
+    {QStringLiteral("$(touch pwned) `touch pwned` $HOME.txt"), true},
+    {QStringLiteral("it's 'quoted'.bin"), true},
+    {QStringLiteral("say \"hi\".bin"), false},
+    {QStringLiteral("50% !bang! ^caret^ & x; y, z=(1).dat"), true},
+    {QStringLiteral("line\nbreak $(touch pwned).txt"), false},
+    {QStringLiteral("-leading dash.bin"), true},
+    {QStringLiteral("caf\u00e9 \u65e5\u672c \u0645\u0631\u062d\u0628\u0627.txt"), true},
+    {QStringLiteral("back\\slash.bin"), false},
+    {QStringLiteral("glob*?[ab].bin"), false},
+    {QStringLiteral("no extension"), true},
+    {QStringLiteral("CON.txt"), false},
+};
+
+bool windowsCanHold(const HostileName &row) { return row.windowsScript; }
+
+// Whether this system's cmd can switch to the UTF-8 code page, which the
+// Windows script of a name that is not ASCII needs.
+bool cmdHasUtf8()
+{
+    QProcess chcp;
+    chcp.start(QStringLiteral("cmd.exe"), {QStringLiteral("/d"), QStringLiteral("/c"), QStringLiteral("chcp 65001")});
+    return chcp.waitForFinished(60000) && chcp.readAllStandardOutput().contains("65001");
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(JoinScripts, HostileNamesJoinByteForByteAndNeverRun)
+{
+    if (runners().isEmpty())
+        GTEST_SKIP() << "neither dash nor bash nor cmd is here to run the scripts";
+    for (const HostileName &row : kHostileNames) {
+        if (kWindowsBuild && !windowsCanHold(row))
+            continue; // no such file can be made here
+        for (const int64_t size : {int64_t(2 * kPartSize + 3), int64_t(2 * kPartSize)}) {
+            const SetOnDisk set(row.name, size);
+            const QStringList before = set.files();
+            for (const Runner &runner : runners()) {
+                if (runner.label == QLatin1String("cmd") && !isAscii(row.name) && !cmdHasUtf8()) {
+                    const ScriptRun run = runner.run(set);
+                    EXPECT_NE(run.exitCode, 0);
+                    EXPECT_TRUE(run.err.contains("UTF-8 code page 65001")) << run.err.toStdString();
+                    EXPECT_EQ(set.files(), before);
+                    continue;
+                }
+                SCOPED_TRACE((runner.label + ": " + row.name).toStdString());
+                const ScriptRun run = runner.run(set);
+                EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+                EXPECT_TRUE(run.out.contains("sizes and checksums")) << run.out.toStdString();
+                EXPECT_EQ(test::readAll(set.joined()), set.content);
+                EXPECT_FALSE(QFile::exists(set.folder.file("pwned")));
+                QFile::remove(set.joined());
+                EXPECT_EQ(set.files(), before);
+            }
+        }
+    }
+}
+
+TEST(JoinScripts, NamesAWindowsScriptCannotHoldGetNoWindowsScript)
+{
+    for (const HostileName &row : kHostileNames) {
+        JoinScriptSet set{row.name, {row.name + "_part_1"}, {1}, row.name + ".sha256"};
+        const JoinScript windows = windowsJoinScript(set);
+        EXPECT_EQ(windows.text.isEmpty(), !row.windowsScript) << row.name.toStdString();
+        EXPECT_EQ(windows.unusableName.isEmpty(), row.windowsScript) << row.name.toStdString();
+        EXPECT_TRUE(posixJoinScript(set).unusableName.isEmpty());
+    }
+    // A name that stands only in one part, or that only Windows refuses.
+    for (const QString &name : {QStringLiteral("a.txt_part_1.txt "), QStringLiteral("trailing dot."),
+                                QStringLiteral(" leading blank"), QStringLiteral("lpt1"), QStringLiteral("tab\tx")}) {
+        const JoinScript windows = windowsJoinScript({"a.txt", {"a.txt_part_1.txt", name}, {1, 1}, "a.txt.sha256"});
+        EXPECT_EQ(windows.unusableName, name);
+    }
+    if (kWindowsBuild)
+        return;
+    const SetOnDisk set(QStringLiteral("say \"hi\".bin"), 9);
+    EXPECT_TRUE(QFile::exists(set.folder.file(posixJoinScriptName(set.set.fileName))));
+    EXPECT_FALSE(QFile::exists(set.folder.file(windowsJoinScriptName(set.set.fileName))));
+    EXPECT_EQ(set.notWritten, "No Windows command join script was written: the name \"say \"hi\".bin\" cannot be "
+                              "used safely in a Windows command script.");
+}
+
+// A part that is missing, short or changed is named; nothing is joined and
+// nothing is left behind.
+TEST(JoinScripts, TheFirstMissingOrDifferingPartIsNamedAndNothingIsJoined)
+{
+    const QString name = QStringLiteral("a b & c 50% $(touch pwned).bin");
+    struct Case {
+        const char *what;
+        std::function<void(const SetOnDisk &)> spoil;
+        int part; // the part named
+        QString message; // with %1 for the part's name
+    };
+    const auto flip = [](const QString &part, int at) {
+        QByteArray bytes = test::readAll(part);
+        bytes[at] = char(bytes[at] ^ 0x80);
+        test::writeAll(part, bytes);
+    };
+    const Case cases[] = {
+        {"missing", [](const SetOnDisk &s) { QFile::remove(s.part(2)); }, 2, "Part 2 of 4 is missing: \"%1\""},
+        {"short", [](const SetOnDisk &s) { test::writeAll(s.part(2), test::readAll(s.part(2)).chopped(1)); }, 2,
+         "Part 2 of 4 holds 6 bytes, not 7: \"%1\""},
+        {"longer then missing",
+         [](const SetOnDisk &s) {
+             test::writeAll(s.part(3), test::readAll(s.part(3)) + "x");
+             QFile::remove(s.part(4));
+         },
+         3, "Part 3 of 4 holds 8 bytes, not 7: \"%1\""},
+        {"flipped", [&](const SetOnDisk &s) { flip(s.part(3), 0); }, 3,
+         "Part 3 of 4 differs from its checksum in \"" + name + ".sha256\": \"%1\""},
+        // Sizes are checked before checksums, so a missing part is named at
+        // once, before any part is read.
+        {"flipped then missing",
+         [&](const SetOnDisk &s) {
+             flip(s.part(1), 5);
+             QFile::remove(s.part(4));
+         },
+         4, "Part 4 of 4 is missing: \"%1\""},
+    };
+    for (const Runner &runner : runners()) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE((runner.label + ": " + c.what).toStdString());
+            const SetOnDisk set(name, 3 * kPartSize + 2);
+            c.spoil(set);
+            const QStringList before = set.files();
+            const ScriptRun run = runner.run(set);
+            if (runner.label == QLatin1String("cmd") && run.out.contains("checksums are not checked")
+                && QLatin1String(c.what) == QLatin1String("flipped")) {
+                // wine's certutil and PowerShell give no checksums.
+                EXPECT_EQ(run.exitCode, 0);
+                continue;
+            }
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_TRUE(run.err.contains(c.message.arg(set.set.partNames.value(c.part - 1)))) << run.err.toStdString();
+            EXPECT_EQ(set.files(), before);
+            EXPECT_FALSE(QFile::exists(set.folder.file("pwned")));
+        }
+    }
+}
+
+TEST(JoinScripts, AnExistingFileOfTheSplitFilesNameIsLeftAsItIs)
+{
+    for (const Runner &runner : runners()) {
+        SCOPED_TRACE(runner.label.toStdString());
+        const SetOnDisk set(QStringLiteral("movie.avi"), 20);
+        test::writeAll(set.joined(), "keep me");
+        const ScriptRun run = runner.run(set);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.err.contains("\"movie.avi\" already exists here")) << run.err.toStdString();
+        EXPECT_EQ(test::readAll(set.joined()), "keep me");
+    }
+}
+
+TEST(JoinScripts, WithoutAChecksumFileTheSizesAreChecked)
+{
+    for (const Runner &runner : runners()) {
+        SCOPED_TRACE(runner.label.toStdString());
+        const SetOnDisk set(QStringLiteral("movie.avi"), 20, false);
+        const ScriptRun run = runner.run(set);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("All 3 parts have their sizes.")) << run.out.toStdString();
+        EXPECT_EQ(test::readAll(set.joined()), set.content);
+    }
+}
+
+// The POSIX script takes sha256sum, else shasum; without either it checks
+// the sizes and says so. The tools are offered through PATH alone.
+TEST(JoinScripts, PosixScriptFindsItsChecksumToolOrSaysThereIsNone)
+{
+    const QStringList shells = posixShells();
+    if (shells.isEmpty())
+        GTEST_SKIP() << "no POSIX shell here";
+    const QString shasum = QStandardPaths::findExecutable(QStringLiteral("shasum"));
+    struct Case {
+        QStringList tools;
+        bool checks;
+    };
+    QList<Case> cases{{{"wc", "cat", "rm", "sha256sum"}, true}, {{"wc", "cat", "rm"}, false}};
+    if (!shasum.isEmpty())
+        cases << Case{{"wc", "cat", "rm", "shasum"}, true};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tools.join(' ').toStdString());
+        TempFolder bin;
+        for (const QString &tool : c.tools)
+            ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(tool), bin.file(tool)));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), bin.path());
+        const SetOnDisk set(QStringLiteral("movie.avi"), 20);
+        QByteArray bytes = test::readAll(set.part(1));
+        bytes[0] = char(bytes[0] ^ 0x01);
+        test::writeAll(set.part(1), bytes);
+        const ScriptRun run = runPosix(shells.first(), set, environment);
+        if (c.checks) {
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_TRUE(run.err.contains("Part 1 of 3 differs from its checksum")) << run.err.toStdString();
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains("Neither sha256sum nor shasum is installed")) << run.out.toStdString();
+            EXPECT_EQ(QFileInfo(set.joined()).size(), 20);
+        }
+    }
+}
+
+// A failure while the parts are joined removes the half-joined file: a cat
+// that fails after writing a little, and one that writes more than it read.
+TEST(JoinScripts, PosixScriptRemovesWhatItHalfJoined)
+{
+    const QStringList shells = posixShells();
+    if (shells.isEmpty())
+        GTEST_SKIP() << "no POSIX shell here";
+    const QString realCat = QStandardPaths::findExecutable(QStringLiteral("cat"));
+    const char *const fakes[] = {
+        "case \"$2\" in *_part_2*) printf x; exit 1 ;; esac; exec %1 \"$@\"",
+        "case \"$2\" in *_part_2*) printf x ;; esac; exec %1 \"$@\"",
+    };
+    for (const char *fake : fakes) {
+        SCOPED_TRACE(fake);
+        TempFolder bin;
+        bin.write("cat", "#!/bin/sh\n" + QString::fromLatin1(fake).arg(realCat).toUtf8() + "\n");
+        QFile::setPermissions(bin.file("cat"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), bin.path() + ":" + environment.value(QStringLiteral("PATH")));
+        const SetOnDisk set(QStringLiteral("movie.avi"), 20);
+        const QStringList before = set.files();
+        const ScriptRun run = runPosix(shells.first(), set, environment);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_EQ(set.files(), before);
+    }
+}
