@@ -12,6 +12,7 @@
 #include "support/qt_printers.h"
 #include "support/temp_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -70,8 +71,7 @@ struct ScriptRun {
 
 // Runs a program from a clean folder of its own; nothing may appear there.
 ScriptRun runFromElsewhere(const QString &program, const QStringList &arguments,
-                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                     const QString &nativeArguments = QString())
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     TempFolder elsewhere;
     QProcess process;
@@ -79,12 +79,6 @@ ScriptRun runFromElsewhere(const QString &program, const QStringList &arguments,
     process.setProcessEnvironment(environment);
     process.setProgram(program);
     process.setArguments(arguments);
-#ifdef _WIN32
-    if (!nativeArguments.isEmpty())
-        process.setNativeArguments(nativeArguments);
-#else
-    (void)nativeArguments;
-#endif
     process.start();
     // The Windows script waits for a key at its end, as a window opened by
     // a double click would close before it is read.
@@ -123,13 +117,44 @@ ScriptRun runPosix(const QString &shell, const SetOnDisk &set,
     return runFromElsewhere(shell, {set.folder.file(posixJoinScriptName(set.set.fileName))}, environment);
 }
 
+// The system's environment with SystemRoot pointing at a folder whose
+// System32 holds the tools given: "certutil" is tests/split/fake_certutil.cpp,
+// which gives checksums where the system's (wine's) does not.
+QProcessEnvironment windowsEnvironment(const TempFolder &root, bool certutil)
+{
+    QDir(root.path()).mkpath(QStringLiteral("System32"));
+    if (certutil)
+        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/fake_certutil.exe"),
+                    root.path() + QStringLiteral("System32/certutil.exe"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SystemRoot"), QDir::toNativeSeparators(root.path()).chopped(1));
+    return environment;
+}
+
+ScriptRun runWindows(const SetOnDisk &set, const QProcessEnvironment &environment)
+{
+    // The script is started from a line of a batch file, by its full path in
+    // quotes, as a user would type it; a command line of cmd's own /c would
+    // need quoting that wine's cmd does not follow. The line finds it by
+    // its ending, the one such file in the folder, so that no name is
+    // spelt in the line's code page (wine's cmd matches no pattern in
+    // quotes, so the folder's path must hold no blank).
+    EXPECT_TRUE(QFile::exists(set.folder.file(windowsJoinScriptName(set.set.fileName))));
+    const TempFolder launcher;
+    const QString pattern = QDir::toNativeSeparators(set.folder.file(QStringLiteral("*.join.cmd")));
+    EXPECT_FALSE(pattern.contains(QLatin1Char(' '))) << pattern.toStdString();
+    launcher.write(QStringLiteral("run.cmd"), "@for %%s in (" + pattern.toUtf8() + ") do @\"%%~fs\"\r\n");
+    return runFromElsewhere(QStringLiteral("cmd.exe"),
+                            {QStringLiteral("/d"), QStringLiteral("/c"),
+                             QDir::toNativeSeparators(launcher.file(QStringLiteral("run.cmd")))},
+                            environment);
+}
+
 ScriptRun runWindows(const SetOnDisk &set)
 {
-    // /s: the quotes around the script's path are the line's own, so no
-    // character of the name means anything to the processor that starts it.
-    const QString script = QDir::toNativeSeparators(set.folder.file(windowsJoinScriptName(set.set.fileName)));
-    return runFromElsewhere(QStringLiteral("cmd.exe"), {}, QProcessEnvironment::systemEnvironment(),
-                            QStringLiteral("/d /s /c \"\"%1\"\"").arg(script));
+    static const TempFolder root;
+    static const QProcessEnvironment environment = windowsEnvironment(root, true);
+    return runWindows(set, environment);
 }
 
 // Every script that can be run here, by a label for the failure messages.
@@ -202,6 +227,7 @@ TEST(JoinScripts, HostileNamesJoinByteForByteAndNeverRun)
             const QStringList before = set.files();
             for (const Runner &runner : runners()) {
                 if (runner.label == QLatin1String("cmd") && !isAscii(row.name) && !cmdHasUtf8()) {
+                    // wine's cmd cannot switch to UTF-8: the script says so.
                     const ScriptRun run = runner.run(set);
                     EXPECT_NE(run.exitCode, 0);
                     EXPECT_TRUE(run.err.contains("UTF-8 code page 65001")) << run.err.toStdString();
@@ -289,12 +315,6 @@ TEST(JoinScripts, TheFirstMissingOrDifferingPartIsNamedAndNothingIsJoined)
             c.spoil(set);
             const QStringList before = set.files();
             const ScriptRun run = runner.run(set);
-            if (runner.label == QLatin1String("cmd") && run.out.contains("checksums are not checked")
-                && QLatin1String(c.what) == QLatin1String("flipped")) {
-                // wine's certutil and PowerShell give no checksums.
-                EXPECT_EQ(run.exitCode, 0);
-                continue;
-            }
             EXPECT_NE(run.exitCode, 0);
             EXPECT_TRUE(run.err.contains(c.message.arg(set.set.partNames.value(c.part - 1)))) << run.err.toStdString();
             EXPECT_EQ(set.files(), before);
@@ -363,6 +383,40 @@ TEST(JoinScripts, PosixScriptFindsItsChecksumToolOrSaysThereIsNone)
             EXPECT_TRUE(run.out.contains("Neither sha256sum nor shasum is installed")) << run.out.toStdString();
             EXPECT_EQ(QFileInfo(set.joined()).size(), 20);
         }
+    }
+}
+
+// The Windows script takes certutil (whose digits come in pairs on older
+// systems), else PowerShell; without either it checks the sizes and says so.
+TEST(JoinScripts, WindowsScriptFindsItsChecksumToolOrSaysThereIsNone)
+{
+    if (!kWindowsBuild)
+        GTEST_SKIP() << "the Windows script runs in the Windows test run";
+    struct Case {
+        bool certutil;
+        bool spaced;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.certutil ? (c.spaced ? "certutil, spaced" : "certutil") : "none");
+        const TempFolder root;
+        QProcessEnvironment environment = windowsEnvironment(root, c.certutil);
+        if (c.spaced)
+            environment.insert(QStringLiteral("CORVANE_SPACED_DIGEST"), QStringLiteral("1"));
+        const SetOnDisk set(QStringLiteral("movie.avi"), 20);
+        const ScriptRun good = runWindows(set, environment);
+        EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+        EXPECT_EQ(good.out.contains("All 3 parts have their sizes and checksums."), c.certutil)
+            << good.out.toStdString();
+        EXPECT_EQ(good.out.contains("Neither certutil nor PowerShell gives checksums here"), !c.certutil)
+            << good.out.toStdString();
+        QFile::remove(set.joined());
+        QByteArray bytes = test::readAll(set.part(3));
+        bytes[0] = char(bytes[0] ^ 0x01);
+        test::writeAll(set.part(3), bytes);
+        const ScriptRun changed = runWindows(set, environment);
+        EXPECT_EQ(changed.exitCode != 0, c.certutil) << changed.err.toStdString();
+        EXPECT_EQ(changed.err.contains("Part 3 of 3 differs from its checksum"), c.certutil)
+            << changed.err.toStdString();
     }
 }
 
