@@ -32,6 +32,8 @@ VolumeFacts volumeFacts(const QString &folder);
 
 // The length of one entry's name in the units of VolumeFacts::longestName.
 int64_t nameLengthOnVolume(const QString &name);
+// Those units as a message names them: "bytes" or "characters".
+QString nameLengthUnit();
 
 // While it lives, every question is answered by `facts` instead of the
 // system (tests: a FAT stick, a full disk). One at a time.

@@ -22,6 +22,8 @@ constexpr long kMsdosMagic = 0x4d44;
 
 int64_t nameLengthOnVolume(const QString &name) { return QFile::encodeName(name).size(); }
 
+QString nameLengthUnit() { return QStringLiteral("bytes"); }
+
 namespace detail {
 
 VolumeFacts systemVolumeFacts(const QString &folder)

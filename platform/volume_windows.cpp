@@ -11,6 +11,8 @@ namespace corvane {
 
 int64_t nameLengthOnVolume(const QString &name) { return name.size(); }
 
+QString nameLengthUnit() { return QStringLiteral("characters"); }
+
 namespace detail {
 
 VolumeFacts systemVolumeFacts(const QString &folder)

@@ -96,6 +96,14 @@ public:
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
     bool writeChecksums() override { return form_.ChecksumBox->isChecked(); }
     bool writeJoinScripts() override { return form_.JoinScriptsBox->isChecked(); }
+    bool confirmBeforeStart(const QString &text) override { return form_.dialogs().confirm(text); }
+    bool warnBeforeStart(const QString &text) override { return form_.dialogs().warnDefaultNo(text); }
+    // The size box shows the size the split goes on with, in bytes.
+    void partSizeChosen(int64_t partSize) override
+    {
+        form_.ComboBox1->setCurrentIndex(0);
+        form_.InBytes->setText(QString::number(partSize));
+    }
 
 private:
     bool activeAtEnd_ = false;

@@ -38,6 +38,14 @@ public:
     virtual bool writeChecksums() { return false; }
     // Whether the split writes join scripts beside its parts.
     virtual bool writeJoinScripts() { return false; }
+    // Questions asked before anything is written, when the output folder's
+    // volume will not take the parts (split/splitroom.h); only Yes counts.
+    // The offer of a part size that fits, with Yes as its default:
+    virtual bool confirmBeforeStart(const QString &text) { (void)text; return false; }
+    // The warning about free space, with No as its default:
+    virtual bool warnBeforeStart(const QString &text) { (void)text; return false; }
+    // The split goes on with this part size instead, which the page shows.
+    virtual void partSizeChosen(int64_t partSize) { (void)partSize; }
 };
 
 QString operationAbortedMessage();

@@ -169,7 +169,7 @@ QList<Runner> runners()
     for (const QString &shell : posixShells())
         all << Runner{QFileInfo(shell).fileName(), [shell](const SetOnDisk &set) { return runPosix(shell, set); }};
     if (kWindowsBuild)
-        all << Runner{QStringLiteral("cmd"), runWindows};
+        all << Runner{QStringLiteral("cmd"), [](const SetOnDisk &set) { return runWindows(set); }};
     return all;
 }
 
