@@ -75,13 +75,11 @@ set "corvane_cp="
 set "corvane_tmp="
 )";
 
-// Names that are not ASCII need the UTF-8 code page while the script runs;
-// the lines after the switch are read in it.
+// Names that are not ASCII need the UTF-8 code page while the script runs:
+// the lines after the switch are read in it. Whether they are is seen by
+// the script finding its own file by its name (which is not ASCII either).
 const char *const kUtf8 = R"(for /f "tokens=2 delims=:." %%c in ('chcp') do set "corvane_cp=%%c"
 chcp 65001 >nul 2>nul
-set "corvane_now="
-for /f "tokens=2 delims=:." %%c in ('chcp') do set "corvane_now=%%c"
-if not "%corvane_now: =%"=="65001" goto :no_utf8
 )";
 
 // The checksum of one file (the name in the certutil line and in
@@ -91,29 +89,33 @@ QByteArray digestLines(const QString &name)
     return "set \"corvane_digest=\"\n"
            "set \"corvane_part=" + literal(name) + "\"\n"
            "del /f /q \"%corvane_tmp%\" >nul 2>nul\n"
-           "if \"%corvane_tool%\"==\"certutil\" \"%SystemRoot%\\System32\\certutil.exe\" -hashfile "
-        + quoted(name) + " SHA256 > \"%corvane_tmp%\" 2>nul\n"
-           "if \"%corvane_tool%\"==\"powershell\" \"%SystemRoot%\\System32\\WindowsPowerShell\\v1.0\\powershell.exe\" "
-           "-NoProfile -NonInteractive -Command \"(Get-FileHash -LiteralPath $env:corvane_part -Algorithm SHA256).Hash\" "
-           "> \"%corvane_tmp%\" 2>nul\n"
-           "for /f \"usebackq %corvane_skip% delims=\" %%h in (\"%corvane_tmp%\") do "
-           "if not defined corvane_digest set \"corvane_digest=%%h\"\n";
+           "if \"%corvane_tool%\"==\"certutil\" \"%corvane_certutil%\" -hashfile " + quoted(name)
+        + " SHA256 > \"%corvane_tmp%\" 2>nul\n"
+          "if \"%corvane_tool%\"==\"powershell\" \"%corvane_powershell%\" -NoProfile -NonInteractive -Command "
+          "\"(Get-FileHash -LiteralPath $env:corvane_part -Algorithm SHA256).Hash\" > \"%corvane_tmp%\" 2>nul\n"
+          "for /f \"usebackq %corvane_skip% delims=\" %%h in (\"%corvane_tmp%\") do "
+          "if not defined corvane_digest set \"corvane_digest=%%h\"\n";
 }
 
-// Finds a tool that gives checksums, trying it on this script's own file.
+// Finds a tool that gives checksums on the PATH (never in the parts'
+// folder), trying it on this script's own file.
 QByteArray toolLines(const QString &scriptName)
 {
     return "set \"corvane_tmp=corvane-join-%RANDOM%.tmp\"\n"
            "if defined TEMP set \"corvane_tmp=%TEMP%\\corvane-join-%RANDOM%.tmp\"\n"
+           "set \"corvane_certutil=\"\n"
+           "set \"corvane_powershell=\"\n"
+           "for %%x in (certutil.exe) do set \"corvane_certutil=%%~$PATH:x\"\n"
+           "for %%x in (powershell.exe) do set \"corvane_powershell=%%~$PATH:x\"\n"
            "set \"corvane_tool=certutil\"\n"
            "set \"corvane_skip=skip=1\"\n"
-           "if not exist \"%SystemRoot%\\System32\\certutil.exe\" goto :try_powershell\n"
+           "if not defined corvane_certutil goto :try_powershell\n"
         + digestLines(scriptName)
         + "if defined corvane_digest goto :checksums\n"
           ":try_powershell\n"
           "set \"corvane_tool=powershell\"\n"
           "set \"corvane_skip=\"\n"
-          "if not exist \"%SystemRoot%\\System32\\WindowsPowerShell\\v1.0\\powershell.exe\" goto :no_tool\n"
+          "if not defined corvane_powershell goto :no_tool\n"
         + digestLines(scriptName)
         + "if defined corvane_digest goto :checksums\n"
           ":no_tool\n"
@@ -163,8 +165,10 @@ JoinScript windowsJoinScript(const JoinScriptSet &set)
     QByteArray text = kHead;
     if (!ascii)
         text += kUtf8;
-    text += "cd /d \"%~dp0\"\n"
-            "if exist " + target + " goto :target_exists\n"
+    text += "cd /d \"%~dp0\"\n";
+    if (!ascii)
+        text += "if not exist " + quoted(scriptName) + " goto :no_utf8\n";
+    text += "if exist " + target + " goto :target_exists\n"
             "echo Checking " + number(count) + " parts...\n";
     for (qsizetype k = 0; k < count; ++k) {
         const QByteArray part = "Part " + number(k + 1) + of;

@@ -117,17 +117,20 @@ ScriptRun runPosix(const QString &shell, const SetOnDisk &set,
     return runFromElsewhere(shell, {set.folder.file(posixJoinScriptName(set.set.fileName))}, environment);
 }
 
-// The system's environment with SystemRoot pointing at a folder whose
-// System32 holds the tools given: "certutil" is tests/split/fake_certutil.cpp,
-// which gives checksums where the system's (wine's) does not.
-QProcessEnvironment windowsEnvironment(const TempFolder &root, bool certutil)
+// The system's environment with the PATH that the Windows script looks for
+// its checksum tools on: a folder that holds the tools given before the
+// system's own folders, or that folder alone. "certutil" is
+// tests/split/fake_certutil.cpp, which gives checksums where the system's
+// (wine's) does not.
+QProcessEnvironment windowsEnvironment(const TempFolder &bin, bool certutil, bool systemPath = true)
 {
-    QDir(root.path()).mkpath(QStringLiteral("System32"));
     if (certutil)
         QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/fake_certutil.exe"),
-                    root.path() + QStringLiteral("System32/certutil.exe"));
+                    bin.file(QStringLiteral("certutil.exe")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SystemRoot"), QDir::toNativeSeparators(root.path()).chopped(1));
+    const QString folder = QDir::toNativeSeparators(bin.path()).chopped(1);
+    environment.insert(QStringLiteral("PATH"),
+                       systemPath ? folder + QLatin1Char(';') + environment.value(QStringLiteral("PATH")) : folder);
     return environment;
 }
 
@@ -152,8 +155,8 @@ ScriptRun runWindows(const SetOnDisk &set, const QProcessEnvironment &environmen
 
 ScriptRun runWindows(const SetOnDisk &set)
 {
-    static const TempFolder root;
-    static const QProcessEnvironment environment = windowsEnvironment(root, true);
+    static const TempFolder bin;
+    static const QProcessEnvironment environment = windowsEnvironment(bin, true);
     return runWindows(set, environment);
 }
 
@@ -196,15 +199,6 @@ const HostileName kHostileNames[] = {
 
 bool windowsCanHold(const HostileName &row) { return row.windowsScript; }
 
-// Whether this system's cmd can switch to the UTF-8 code page, which the
-// Windows script of a name that is not ASCII needs.
-bool cmdHasUtf8()
-{
-    QProcess chcp;
-    chcp.start(QStringLiteral("cmd.exe"), {QStringLiteral("/d"), QStringLiteral("/c"), QStringLiteral("chcp 65001")});
-    return chcp.waitForFinished(60000) && chcp.readAllStandardOutput().contains("65001");
-}
-
 bool isAscii(const QString &text)
 {
     for (const QChar c : text)
@@ -226,16 +220,15 @@ TEST(JoinScripts, HostileNamesJoinByteForByteAndNeverRun)
             const SetOnDisk set(row.name, size);
             const QStringList before = set.files();
             for (const Runner &runner : runners()) {
-                if (runner.label == QLatin1String("cmd") && !isAscii(row.name) && !cmdHasUtf8()) {
-                    // wine's cmd cannot switch to UTF-8: the script says so.
-                    const ScriptRun run = runner.run(set);
-                    EXPECT_NE(run.exitCode, 0);
+                SCOPED_TRACE((runner.label + ": " + row.name).toStdString());
+                const ScriptRun run = runner.run(set);
+                if (runner.label == QLatin1String("cmd") && !isAscii(row.name) && run.exitCode != 0) {
+                    // A cmd that does not read the script in UTF-8 (wine's)
+                    // is told so, and nothing is joined.
                     EXPECT_TRUE(run.err.contains("UTF-8 code page 65001")) << run.err.toStdString();
                     EXPECT_EQ(set.files(), before);
                     continue;
                 }
-                SCOPED_TRACE((runner.label + ": " + row.name).toStdString());
-                const ScriptRun run = runner.run(set);
                 EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
                 EXPECT_TRUE(run.out.contains("sizes and checksums")) << run.out.toStdString();
                 EXPECT_EQ(test::readAll(set.joined()), set.content);
@@ -398,8 +391,8 @@ TEST(JoinScripts, WindowsScriptFindsItsChecksumToolOrSaysThereIsNone)
     };
     for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.certutil ? (c.spaced ? "certutil, spaced" : "certutil") : "none");
-        const TempFolder root;
-        QProcessEnvironment environment = windowsEnvironment(root, c.certutil);
+        const TempFolder bin;
+        QProcessEnvironment environment = windowsEnvironment(bin, c.certutil, c.certutil);
         if (c.spaced)
             environment.insert(QStringLiteral("CORVANE_SPACED_DIGEST"), QStringLiteral("1"));
         const SetOnDisk set(QStringLiteral("movie.avi"), 20);
