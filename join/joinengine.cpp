@@ -1,6 +1,7 @@
 #include "join/joinengine.h"
 
 #include "join/joinpreflight.h"
+#include "join/joinroom.h"
 #include "platform/filestream.h"
 #include "platform/hashfeed.h"
 
@@ -173,6 +174,9 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     const QString target = targetPath;
 
     DialogService &dialogs = host.dialogs();
+    // The target's volume must take the joined file, before anything is asked.
+    if (!checkJoinRoom(sources, target, dialogs))
+        return;
     if (!dialogs.confirm(joinConfirmationText(target)))
         return;
     if (fileExists(target)) {

@@ -49,8 +49,11 @@ QString joinOverwriteText(const QString &target);
 // The message that ends a run that went through.
 QString joinDoneText(const QString &target);
 
-// Runs one join. An existing target whose size differs from the sources'
-// total is warned about (default No) before the overwrite warning. After the
+// Runs one join. First the target folder's volume is asked whether it takes
+// the joined file (join/joinroom.h): a refusal raises its error, too little
+// free space is a warning (default No). An existing target whose size
+// differs from the sources' total is warned about (default No) before the
+// overwrite warning. After the
 // questions, just before the old target would be deleted, every source must
 // open for reading and the target must be creatable (join/joinpreflight.h),
 // else the run is refused with the open or create failure of the first file

@@ -6,8 +6,10 @@
 #include "platform/progress.h"
 #include "platform/hashfeed.h"
 #include "split/checksumfile.h"
+#include "split/joinscriptfiles.h"
 #include "split/partsize.h"
 #include "split/splitchecksums.h"
+#include "split/splitroom.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,6 +40,13 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
 {
     if (partSize < 1 || partSize > kMaxPartSize)
         throw Error(partSizeLimitMessage());
+    // The extension is the chosen file's, read once. The output folder's
+    // volume must take the parts, before anything shows.
+    const PartNaming startNaming = host.partNaming();
+    const std::optional<int64_t> fitting = checkSplitRoom(sourcePath, partSize, startNaming, host, rules);
+    if (!fitting)
+        return;
+    partSize = *fitting;
 
     PixelProgress &bar = host.progressBar();
     host.clearOutputList();
@@ -49,9 +58,10 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     std::optional<FileStream> source;
     std::optional<FileStream> part;
     QString unrepresentablePart;
+    QString scriptsNotWritten;
     try {
         source = FileStream::openRead(sourcePath);
-        const QString extension = path::extractFileExt(host.partNaming().chosenFileName, rules);
+        const QString extension = path::extractFileExt(startNaming.chosenFileName, rules);
         const int64_t size = source->size();
         const int64_t parts = partCount(size, partSize);
         if (parts > kMaxPartCount)
@@ -66,6 +76,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         if (host.writeChecksums())
             hashes.emplace(2);
         QList<ChecksumLine> checksums;
+        JoinScriptSet scripts;
 
         for (int64_t k = 1; k <= parts; ++k) {
             stepForUnitOfWork(bar);
@@ -100,13 +111,17 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
                 setFileName = path::extractFileName(naming.chosenFileName, rules);
                 checksumPath = splitChecksumFilePath(naming, rules);
                 removeStaleChecksumFile(checksumPath, setFileName, extension);
+                removeStaleJoinScripts(path::extractFilePath(name, rules), setFileName);
             }
             part = FileStream::create(name);
+            const int64_t length = std::min(partSize, size - source->position());
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.
-            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host,
-                           TargetAfterCopy::Closed, hashes ? &*hashes : nullptr);
+            copyUnitOfWork(*part, *source, length, bar, progress, host, TargetAfterCopy::Closed,
+                           hashes ? &*hashes : nullptr);
             part->close();
+            scripts.partNames << path::extractFileName(name, rules);
+            scripts.partSizes << length;
             if (hashes)
                 checksums << ChecksumLine{path::extractFileName(name, rules), hashes->finish(0)};
         }
@@ -114,6 +129,11 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         if (hashes && unrepresentablePart.isEmpty()) {
             checksums << ChecksumLine{setFileName, hashes->finish(1)};
             writeChecksumFile(checksumPath, checksums);
+        }
+        if (host.writeJoinScripts() && unrepresentablePart.isEmpty()) {
+            scripts.fileName = setFileName;
+            scripts.checksumFileName = path::extractFileName(checksumPath, rules);
+            scriptsNotWritten = writeJoinScripts(path::extractFilePath(checksumPath, rules), scripts);
         }
     } catch (...) {
         if (part)
@@ -132,6 +152,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     host.setMainWindowEnabled(true);
     if (!unrepresentablePart.isEmpty())
         host.plainMessage(unrepresentableNameMessage(unrepresentablePart));
+    if (!scriptsNotWritten.isEmpty())
+        host.plainMessage(scriptsNotWritten);
 }
 
 } // namespace corvane

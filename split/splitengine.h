@@ -71,8 +71,15 @@ QString partIsSourceMessage(const QString &partName);
 // the checksum file beside the parts; a cancelled, closed or failed one
 // writes none. Either way a checksum file there that lists parts of this set
 // is deleted just before the first part is written.
+// With the host's writeJoinScripts(), a split that ends whole writes the join
+// scripts beside the parts (split/joinscriptfiles.h) and tells at its end
+// about one it could not write; scripts of an earlier split of the same file
+// are deleted as the stale checksum file is.
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
+// Then the output folder's volume is asked whether it takes the parts
+// (split/splitroom.h): a refusal or a No there also comes before anything
+// is touched.
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,
                const path::Rules &rules = path::nativeRules());
 

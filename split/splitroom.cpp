@@ -16,9 +16,9 @@ namespace {
 
 // What the split writes: every part (the last one has the longest name),
 // the checksum file and the scripts it is asked for.
-PlannedWrite plannedSplit(int64_t sourceSize, int64_t partSize, SplitHost &host, const path::Rules &rules)
+PlannedWrite plannedSplit(int64_t sourceSize, int64_t partSize, const PartNaming &naming, SplitHost &host,
+                          const path::Rules &rules)
 {
-    const PartNaming naming = host.partNaming();
     const QString extension = path::extractFileExt(naming.chosenFileName, rules);
     const QString firstPart = partFileName(naming, 1, extension, rules);
     const QString setFileName = path::extractFileName(naming.chosenFileName, rules);
@@ -45,13 +45,13 @@ QString fittingPartSizeOffer(const PlannedWrite &write, const VolumeFacts &facts
 
 } // namespace
 
-std::optional<int64_t> checkSplitRoom(const QString &sourcePath, int64_t partSize, SplitHost &host,
-                                      const path::Rules &rules)
+std::optional<int64_t> checkSplitRoom(const QString &sourcePath, int64_t partSize, const PartNaming &naming,
+                                      SplitHost &host, const path::Rules &rules)
 {
     const std::optional<int64_t> sourceSize = regularFileSize(sourcePath);
     if (!sourceSize)
         return partSize;
-    PlannedWrite write = plannedSplit(*sourceSize, partSize, host, rules);
+    PlannedWrite write = plannedSplit(*sourceSize, partSize, naming, host, rules);
     const VolumeFacts facts = volumeFacts(write.folder);
     if (const std::optional<int64_t> limit = fileSizeLimitPassed(write, facts)) {
         const int64_t fitting = std::min(*limit, kMaxPartSize);
@@ -59,7 +59,7 @@ std::optional<int64_t> checkSplitRoom(const QString &sourcePath, int64_t partSiz
             return std::nullopt;
         partSize = fitting;
         host.partSizeChosen(partSize);
-        write = plannedSplit(*sourceSize, partSize, host, rules);
+        write = plannedSplit(*sourceSize, partSize, naming, host, rules);
     }
     refuseNameTooLong(write, facts);
     if (const std::optional<QString> warning = lowSpaceWarning(write, facts)) {

@@ -85,7 +85,7 @@ TEST(TargetRoom, ASplitIntoPartsTooLargeForTheFileSystemIsOfferedTheLargestThatF
         const VolumeFactsOverride stick([](const QString &) { return volume(1 << 20, 1000); });
         QuestionHost host(source.naming());
         host.answer = yes;
-        const std::optional<int64_t> size = checkSplitRoom(source.path, 2000, host);
+        const std::optional<int64_t> size = checkSplitRoom(source.path, 2000, source.naming(), host);
         ASSERT_EQ(host.confirmed.size(), 1);
         EXPECT_EQ(host.confirmed[0], "The parts would hold 2,000 bytes each, but the file system of the output "
                                      "folder \"" + source.dir.path() + "\" is one that takes no file larger than "
@@ -99,13 +99,13 @@ TEST(TargetRoom, ASplitIntoPartsTooLargeForTheFileSystemIsOfferedTheLargestThatF
     const SplitSource large(int64_t(5) << 30);
     const VolumeFactsOverride fat([](const QString &) { return volume(int64_t(1) << 40, kFatLargestFile); });
     QuestionHost host(large.naming());
-    EXPECT_EQ(checkSplitRoom(large.path, int64_t(9) << 29, host), std::nullopt);
+    EXPECT_EQ(checkSplitRoom(large.path, int64_t(9) << 29, large.naming(), host), std::nullopt);
     ASSERT_EQ(host.confirmed.size(), 1);
     EXPECT_TRUE(host.confirmed[0].contains("\" is FAT, which takes no file larger than 4,294,967,295 bytes (4 GiB "
                                            "less one byte).")) << host.confirmed[0].toStdString();
     const SplitSource small(1000);
     QuestionHost smallHost(small.naming());
-    EXPECT_EQ(checkSplitRoom(small.path, int64_t(5) << 30, smallHost), int64_t(5) << 30);
+    EXPECT_EQ(checkSplitRoom(small.path, int64_t(5) << 30, small.naming(), smallHost), int64_t(5) << 30);
     EXPECT_TRUE(smallHost.confirmed.isEmpty());
 }
 
@@ -133,7 +133,7 @@ TEST(TargetRoom, ASplitWhoseNameIsTooLongIsRefusedNamingIt)
         QuestionHost host(source.naming());
         host.checksums = c.checksums;
         host.scripts = c.scripts;
-        const QString error = test::errorOf([&] { checkSplitRoom(source.path, 10, host); });
+        const QString error = test::errorOf([&] { checkSplitRoom(source.path, 10, source.naming(), host); });
         if (!c.refused) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             continue;
@@ -153,7 +153,8 @@ TEST(TargetRoom, TooLittleFreeSpaceIsAWarningThatOnlyYesPasses)
         const VolumeFactsOverride full([](const QString &) { return volume(100); });
         QuestionHost host(source.naming());
         host.answer = yes;
-        EXPECT_EQ(checkSplitRoom(source.path, 1000, host), yes ? std::optional<int64_t>(1000) : std::nullopt);
+        const std::optional<int64_t> size = checkSplitRoom(source.path, 1000, source.naming(), host);
+        EXPECT_EQ(size, yes ? std::optional<int64_t>(1000) : std::nullopt);
         EXPECT_EQ(host.warned, QStringList("The folder \"" + source.dir.path() + "\" has 100 bytes free, but 2,500 "
                                            "bytes are to be written there.\r\n\r\nGo on anyway? A file system that "
                                            "compresses files or shares their blocks may still take them; otherwise "
@@ -163,7 +164,7 @@ TEST(TargetRoom, TooLittleFreeSpaceIsAWarningThatOnlyYesPasses)
     for (const std::optional<int64_t> freeBytes : {std::optional<int64_t>(2500), std::optional<int64_t>()}) {
         const VolumeFactsOverride roomy([freeBytes](const QString &) { return volume(freeBytes); });
         QuestionHost host(source.naming());
-        EXPECT_EQ(checkSplitRoom(source.path, 1000, host), 1000);
+        EXPECT_EQ(checkSplitRoom(source.path, 1000, source.naming(), host), 1000);
         EXPECT_TRUE(host.warned.isEmpty());
     }
 }
