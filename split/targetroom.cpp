@@ -1,6 +1,8 @@
 #include "split/targetroom.h"
 
 #include "platform/error.h"
+#include "platform/filestream.h"
+#include "platform/paths.h"
 
 #include <QLocale>
 
@@ -17,12 +19,9 @@ void refuseNameTooLong(const PlannedWrite &write, const VolumeFacts &facts)
     if (!facts.longestName)
         return;
     for (const QString &name : write.names) {
-        const int64_t length = nameLengthOnVolume(name);
-        if (length > *facts.longestName)
-            throw Error(QStringLiteral("The name \"%1\" is too long for the file system of the folder \"%2\": it "
-                                       "takes names of at most %3 %5, and this one has %4. Nothing was written.")
-                            .arg(name, write.folder, QString::number(*facts.longestName), QString::number(length),
-                                 nameLengthUnit()));
+        if (nameLengthOnVolume(name) > *facts.longestName)
+            throw Error(cannotCreateMessage(path::includeTrailingDelimiter(write.folder) + name,
+                                            nameTooLongReason()));
     }
 }
 

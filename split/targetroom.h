@@ -26,8 +26,8 @@ struct PlannedWrite {
 // A digit count with its thousands grouped: 4,294,967,295.
 QString groupedNumber(int64_t number);
 
-// Raises an error naming the first name longer than the folder's file system
-// takes.
+// Raises the "Cannot create file" error, with the system's reason, for the
+// first name longer than the folder's file system takes.
 void refuseNameTooLong(const PlannedWrite &write, const VolumeFacts &facts);
 
 // The largest file the folder's file system takes, when the largest planned

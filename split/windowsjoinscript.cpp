@@ -6,10 +6,14 @@
 //   plain characters; a percent sign is doubled, the one escape that the
 //   processor reads inside quotes;
 // - delayed expansion is off wherever a name stands, so "!" is plain too;
+// - inside a FOR, whose variables are replaced wherever "%" and their letter
+//   stand, a name stands only where no variable is, or where the one
+//   variable is %%? (no Windows name holds a "?");
 // - no variable that holds a name or a file's content is expanded with %...%
 //   (its text would be read again as the line): sizes are read through FOR's
-//   own variables, and checksums are compared under delayed expansion, whose
-//   result is never read again.
+//   own variables, and the checksum file's field is compared under delayed
+//   expansion, whose result is never read again. Only the checksum tool's
+//   line, hexadecimal digits, is freed of blanks with %...%.
 // Parts are joined with copy /b, one part appended at a time, and the joined
 // file's size is checked after every part.
 #include "split/joinscripts.h"
@@ -125,14 +129,17 @@ QByteArray toolLines(const QString &scriptName)
 }
 
 // The checksum the checksum file gives a name, into corvane_want (a "*"
-// before the name is sha256sum's binary mark).
+// before the name is sha256sum's binary mark). The name stands in the outer
+// FOR's list, where no FOR variable is replaced; in the inner FOR's lines
+// only %%? is, and no Windows name holds a "?".
 QByteArray wantLines(const QString &name, const QString &checksumFile)
 {
     return "set \"corvane_want=\"\n"
-           "for /f \"usebackq tokens=1,*\" %%a in (" + quoted(checksumFile) + ") do (\n"
-           "if \"%%b\"==" + quoted(name) + " set \"corvane_want=%%a\"\n"
-           "if \"%%b\"==\"*" + literal(name) + "\" set \"corvane_want=%%a\"\n"
-           ")\n";
+           "for %%? in (" + quoted(name) + ") do for /f \"usebackq tokens=1,*\" %%a in (" + quoted(checksumFile)
+        + ") do (\n"
+          "if \"%%b\"==\"%%~?\" set \"corvane_want=%%a\"\n"
+          "if \"%%b\"==\"*%%~?\" set \"corvane_want=%%a\"\n"
+          ")\n";
 }
 
 QByteArray errorLine(const QByteArray &text) { return ">&2 echo " + text + "\n"; }

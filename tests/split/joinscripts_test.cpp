@@ -188,6 +188,8 @@ const HostileName kHostileNames[] = {
     {QStringLiteral("it's 'quoted'.bin"), true},
     {QStringLiteral("say \"hi\".bin"), false},
     {QStringLiteral("50% !bang! ^caret^ & x; y, z=(1).dat"), true},
+    // What a command script's FOR would take for its variables and arguments.
+    {QStringLiteral("x %a %b %F %~nxF %h %1 %~dp0 %%.txt"), true},
     {QStringLiteral("line\nbreak $(touch pwned).txt"), false},
     {QStringLiteral("-leading dash.bin"), true},
     {QStringLiteral("caf\u00e9 \u65e5\u672c \u0645\u0631\u062d\u0628\u0627.txt"), true},
@@ -196,8 +198,6 @@ const HostileName kHostileNames[] = {
     {QStringLiteral("no extension"), true},
     {QStringLiteral("CON.txt"), false},
 };
-
-bool windowsCanHold(const HostileName &row) { return row.windowsScript; }
 
 bool isAscii(const QString &text)
 {
@@ -214,7 +214,7 @@ TEST(JoinScripts, HostileNamesJoinByteForByteAndNeverRun)
     if (runners().isEmpty())
         GTEST_SKIP() << "neither dash nor bash nor cmd is here to run the scripts";
     for (const HostileName &row : kHostileNames) {
-        if (kWindowsBuild && !windowsCanHold(row))
+        if (kWindowsBuild && !row.windowsScript)
             continue; // no such file can be made here
         for (const int64_t size : {int64_t(2 * kPartSize + 3), int64_t(2 * kPartSize)}) {
             const SetOnDisk set(row.name, size);

@@ -138,11 +138,7 @@ TEST(TargetRoom, ASplitWhoseNameIsTooLongIsRefusedNamingIt)
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             continue;
         }
-        const QString name = QString::fromLatin1(c.refused);
-        EXPECT_EQ(error, QStringLiteral("The name \"%1\" is too long for the file system of the folder \"%2\": it "
-                                        "takes names of at most %3 %4, and this one has %5. Nothing was written.")
-                             .arg(name, source.dir.path(), QString::number(longest), nameLengthUnit(),
-                                  QString::number(nameLengthOnVolume(name))));
+        EXPECT_EQ(error, cannotCreateMessage(source.dir.file(QString::fromLatin1(c.refused)), nameTooLongReason()));
     }
 }
 
@@ -193,8 +189,8 @@ TEST(TargetRoom, AJoinChecksItsTargetsVolume)
     }
     {
         const VolumeFactsOverride narrow([](const QString &) { return volume(int64_t(1) << 40, {}, 9); });
-        EXPECT_TRUE(test::errorOf([&] { checkJoinRoom(sources, target, dialogs); })
-                        .startsWith("The name \"joined.bin\" is too long"));
+        EXPECT_EQ(test::errorOf([&] { checkJoinRoom(sources, target, dialogs); }),
+                  cannotCreateMessage(target, nameTooLongReason()));
     }
     const VolumeFactsOverride full([](const QString &) { return volume(1000); });
     dialogs.answer(Answer::No);
