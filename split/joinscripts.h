@@ -43,7 +43,8 @@ JoinScript posixJoinScript(const JoinScriptSet &set);
 // code page 65001 while it runs, when a name is not ASCII). It holds names
 // that Windows takes as file names and that its command processor reads back
 // unchanged: no control characters, none of \ / : * ? " < > |, no blank at
-// either end and no dot at the end, no device name (CON, NUL, COM1 ...). It
+// either end and no dot at the end, no device name (CON, NUL, COM1 ...), no
+// percent sign before F, a, b or ~ (which its FOR could read as a variable). It
 // checks the parts' checksums with certutil or PowerShell's Get-FileHash.
 JoinScript windowsJoinScript(const JoinScriptSet &set);
 

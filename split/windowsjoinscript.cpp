@@ -7,13 +7,13 @@
 //   processor reads inside quotes;
 // - delayed expansion is off wherever a name stands, so "!" is plain too;
 // - inside a FOR, whose variables are replaced wherever "%" and their letter
-//   stand, a name stands only where no variable is, or where the one
-//   variable is %%? (no Windows name holds a "?");
+//   stand (also in text a name brought), a name stands only in the list the
+//   FOR goes through, never in the lines it runs;
 // - no variable that holds a name or a file's content is expanded with %...%
 //   (its text would be read again as the line): sizes are read through FOR's
-//   own variables, and the checksum file's field is compared under delayed
-//   expansion, whose result is never read again. Only the checksum tool's
-//   line, hexadecimal digits, is freed of blanks with %...%.
+//   own variables, and names and the checksum file's fields are compared
+//   under delayed expansion, whose result is never read again. Only the
+//   checksum tool's line, hexadecimal digits, is freed of blanks with %...%.
 // Parts are joined with copy /b, one part appended at a time, and the joined
 // file's size is checked after every part.
 #include "split/joinscripts.h"
@@ -38,10 +38,23 @@ bool isDeviceName(const QString &name)
         && digits.contains(base[3]);
 }
 
+// A percent sign before F, a, b (the FOR variables that take names and
+// checksum lines here) or ~ would read as one of them to a processor that
+// reads a variable's text again (wine's cmd does).
+bool spellsForVariable(const QString &name)
+{
+    for (qsizetype at = name.indexOf(QLatin1Char('%')); at >= 0 && at + 1 < name.size();
+         at = name.indexOf(QLatin1Char('%'), at + 1)) {
+        if (QStringView(u"Fab~").contains(name[at + 1]))
+            return true;
+    }
+    return false;
+}
+
 bool usableName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char(' '))
-        || name.endsWith(QLatin1Char('.')) || isDeviceName(name))
+        || name.endsWith(QLatin1Char('.')) || isDeviceName(name) || spellsForVariable(name))
         return false;
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
@@ -128,18 +141,31 @@ QByteArray toolLines(const QString &scriptName)
           ":checksums\n";
 }
 
-// The checksum the checksum file gives a name, into corvane_want (a "*"
-// before the name is sha256sum's binary mark). The name stands in the outer
-// FOR's list, where no FOR variable is replaced; in the inner FOR's lines
-// only %%? is, and no Windows name holds a "?".
-QByteArray wantLines(const QString &name, const QString &checksumFile)
+// The checksum the checksum file gives part `number`, into corvane_want,
+// when the line of that number names the part, as a split writes the file
+// (a "*" before the name is sha256sum's binary mark); corvane_listed says
+// whether it does. The line's fields are taken into variables by a FOR
+// that holds no name in its lines (its variables would be replaced inside
+// one), and compared under delayed expansion.
+QByteArray wantLines(int64_t number, const QString &name, const QString &checksumFile)
 {
+    const QByteArray skip = number > 1 ? "skip=" + QByteArray::number(qlonglong(number - 1)) + " " : QByteArray();
     return "set \"corvane_want=\"\n"
-           "for %%? in (" + quoted(name) + ") do for /f \"usebackq tokens=1,*\" %%a in (" + quoted(checksumFile)
-        + ") do (\n"
-          "if \"%%b\"==\"%%~?\" set \"corvane_want=%%a\"\n"
-          "if \"%%b\"==\"*%%~?\" set \"corvane_want=%%a\"\n"
-          ")\n";
+           "set \"corvane_field=\"\n"
+           "set \"corvane_seen=\"\n"
+           "set \"corvane_listed=\"\n"
+           "for /f \"usebackq " + skip + "tokens=1,*\" %%a in (" + quoted(checksumFile) + ") do (\n"
+           "if not defined corvane_seen (\n"
+           "set \"corvane_seen=1\"\n"
+           "set \"corvane_want=%%a\"\n"
+           "set \"corvane_field=%%b\"\n"
+           ")\n"
+           ")\n"
+           "set \"corvane_part=" + literal(name) + "\"\n"
+           "setlocal EnableDelayedExpansion\n"
+           "if \"!corvane_field!\"==\"!corvane_part!\" set \"corvane_listed=1\"\n"
+           "if \"!corvane_field!\"==\"*!corvane_part!\" set \"corvane_listed=1\"\n"
+           "endlocal & set \"corvane_listed=%corvane_listed%\"\n";
 }
 
 QByteArray errorLine(const QByteArray &text) { return ">&2 echo " + text + "\n"; }
@@ -189,16 +215,16 @@ JoinScript windowsJoinScript(const JoinScriptSet &set)
 
     text += "set \"corvane_checked=sizes\"\n"
             "if not exist " + sums + " goto :join\n"
-        + wantLines(set.partNames.value(0), set.checksumFileName)
-        + "if not defined corvane_want (\n"
+        + wantLines(1, set.partNames.value(0), set.checksumFileName)
+        + "if not defined corvane_listed (\n"
           "echo " + sums + " does not list part 1: the parts' checksums are not checked.\n"
           "goto :join\n"
           ")\n"
         + toolLines(scriptName);
     for (qsizetype k = 0; k < count; ++k) {
         const QByteArray part = "Part " + number(k + 1) + of;
-        text += wantLines(set.partNames[k], set.checksumFileName)
-            + "if not defined corvane_want (\n"
+        text += wantLines(k + 1, set.partNames[k], set.checksumFileName)
+            + "if not defined corvane_listed (\n"
             + errorLine(part + " is not listed in " + sums + ": " + quoted(set.partNames[k])) + "goto :end\n)\n"
             + digestLines(set.partNames[k])
             // The tool's line is hexadecimal digits (in pairs with blanks

@@ -188,8 +188,9 @@ const HostileName kHostileNames[] = {
     {QStringLiteral("it's 'quoted'.bin"), true},
     {QStringLiteral("say \"hi\".bin"), false},
     {QStringLiteral("50% !bang! ^caret^ & x; y, z=(1).dat"), true},
-    // What a command script's FOR would take for its variables and arguments.
-    {QStringLiteral("x %a %b %F %~nxF %h %1 %~dp0 %%.txt"), true},
+    // Percent signs as a command script's variables and arguments spell them.
+    {QStringLiteral("50% %1 %% %h %f %PATH% x.txt"), true},
+    {QStringLiteral("x %a %b %F %~nxF.txt"), false},
     {QStringLiteral("line\nbreak $(touch pwned).txt"), false},
     {QStringLiteral("-leading dash.bin"), true},
     {QStringLiteral("caf\u00e9 \u65e5\u672c \u0645\u0631\u062d\u0628\u0627.txt"), true},
