@@ -124,12 +124,15 @@ TEST_F(TravelPages, TheJoinScriptsBoxIsOffByDefaultKeptAndItsScriptsJoinTheParts
     corvane::test::writeAll(cmd, "@echo mine\r\n");
     box->click();
     dialogs.clear();
+    dialogs.answer(Answer::Yes); // the six parts' last three go
     EXPECT_EQ(split(source, "1000", stick.path()).size(), 3);
     EXPECT_EQ(readAll(cmd), "@echo mine\r\n");
     EXPECT_TRUE(QFile::exists(sh));
-    EXPECT_EQ(dialogs.messageTexts(),
-              QStringList("No Windows command join script was written: \"" + cmd + "\" already exists and is not "
-                          "a join script of Corvane, so it was left as it is."));
+    const QStringList shown = dialogs.messageTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.first().contains("parts of an earlier split")) << shown.first().toStdString();
+    EXPECT_EQ(shown.last(), "No Windows command join script was written: \"" + cmd + "\" already exists and is not "
+                            "a join script of Corvane, so it was left as it is.");
 }
 
 TEST_F(TravelPages, ANameTheWindowsScriptCannotHoldIsToldWhenTheSplitEnds)
