@@ -1,24 +1,52 @@
 #include "platform/backgroundjob.h"
 
+#include <QThreadPool>
+
 namespace corvane {
+
+namespace {
+
+// The jobs' own threads, apart from the pool Qt draws with. Jobs never wait
+// for one another, so a job beyond the count would only wait for a thread.
+Q_GLOBAL_STATIC_WITH_ARGS(QThreadPool, jobThreads, (nullptr))
+
+QThreadPool &threads()
+{
+    static QThreadPool *const pool = [] {
+        QThreadPool *threads = jobThreads();
+        threads->setMaxThreadCount(64);
+        return threads;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 BackgroundJob::BackgroundJob(std::function<void(Progress &progress)> job) : job_(std::move(job))
 {
-    thread_ = std::thread([this] {
-        try {
-            job_(progress_);
-        } catch (...) {
-            failure_ = std::current_exception();
-        }
-        std::function<void()> ended;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            finished_.store(true, std::memory_order_release);
-            ended = std::move(ended_);
-        }
-        if (ended)
-            ended();
-    });
+    threads().start([this] { run(); });
+}
+
+void BackgroundJob::run()
+{
+    try {
+        job_(progress_);
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+    std::function<void()> ended;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        finished_.store(true, std::memory_order_release);
+        ended = std::move(ended_);
+    }
+    if (ended)
+        ended();
+    // The last touch of this object: once the lock is let go, a waiter may
+    // destroy it.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    released_.notify_all();
 }
 
 BackgroundJob::~BackgroundJob()
@@ -41,8 +69,14 @@ void BackgroundJob::whenFinished(std::function<void()> ended)
 
 void BackgroundJob::wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [this] { return done_; });
+}
+
+bool BackgroundJob::waitFor(std::chrono::microseconds limit)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return released_.wait_for(lock, limit, [this] { return done_; });
 }
 
 void BackgroundJob::finish()
