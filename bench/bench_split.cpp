@@ -167,8 +167,13 @@ bool sameBytes(const QString &a, const QString &b)
     return true;
 }
 
-// How often the engine's host processed events, when it counted them.
-QString callsText(int calls) { return calls < 0 ? QString() : QStringLiteral(" (%1 calls)").arg(calls); }
+// When the longest stretch without events ended, and how often the engine's
+// host processed events, when it counted them.
+QString gapDetails(double endedAt, int calls)
+{
+    const QString ended = QStringLiteral(" (ending %1 s into the run)").arg(endedAt, 0, 'f', 3);
+    return calls < 0 ? ended : ended + QStringLiteral(" (%1 calls)").arg(calls);
+}
 
 double median(std::vector<double> values)
 {
@@ -222,7 +227,7 @@ int main(int argc, char *argv[])
         std::printf("target: full speed for %lld bytes, then %lld bytes/s\n", static_cast<long long>(*slowAfter),
                     static_cast<long long>(kSlowBytesPerSecond));
 
-    std::vector<double> longestGaps;
+    std::vector<double> longestGaps, gapEnds;
     int eventCalls = 0;
     std::optional<corvane::bench::BenchWindow> window;
     if (inWindow)
@@ -244,6 +249,7 @@ int main(int argc, char *argv[])
         const double seconds = clock.nsecsElapsed() / 1e9;
         planTarget(-1);
         longestGaps.push_back(gaps.longestMilliseconds());
+        gapEnds.push_back(gaps.longestEndedAt());
         // The window processes its events itself; the engine's host counts them.
         eventCalls = window ? -1 : gaps.calls();
         return seconds;
@@ -270,7 +276,7 @@ int main(int argc, char *argv[])
         for (int round = 1; round <= rounds; ++round) {
             times.push_back(engineRun(checksums));
             std::printf("round %d: engine %.3f s, longest gap between event processing %.1f ms%s\n", round,
-                        times.back(), longestGaps.back(), qPrintable(callsText(eventCalls)));
+                        times.back(), longestGaps.back(), qPrintable(gapDetails(gapEnds.back(), eventCalls)));
         }
         const QStringList parts = engineParts();
         if (!isConcatenationOf(source, parts))
@@ -305,7 +311,7 @@ int main(int argc, char *argv[])
         std::printf("round %d (%s first): engine %.3f s, coreutils %.3f s, longest gap between event "
                     "processing %.1f ms%s\n",
                     round, engineFirst ? "engine" : "coreutils", engine, coreutils, longestGaps.back(),
-                    qPrintable(callsText(eventCalls)));
+                    qPrintable(gapDetails(gapEnds.back(), eventCalls)));
     }
 
     // Same parts in the same order; the engine adds an empty last part when
