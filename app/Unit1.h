@@ -47,6 +47,9 @@ class LargeTextView;
 class EditorView;
 class EditorText;
 } // namespace corvane
+namespace corvane::cli {
+struct WindowOpening;
+} // namespace corvane::cli
 
 class TForm3;
 class TForm5;
@@ -100,6 +103,8 @@ public:
     // boundary as on Cancel, a join runs to its end; then the window closes
     // and the program ends. Meanwhile the window starts no new command.
     bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
+    // A part or source is being copied: commands given now wait for its end.
+    bool waitingForCopyDuringRun() const { return waitingForCopy_ > 0; }
     // Brings the innermost run's progress line up to date; runs every
     // quarter of a second while a run goes on.
     void showRunProgress();
@@ -131,6 +136,12 @@ public:
     // long and the program was not active as it ended.
     void noticeIfUnseen(std::chrono::steady_clock::time_point started, bool activeAtEnd,
                         const corvane::RunNotice &notice);
+
+    // The files the program was started with: their page is shown and its
+    // open command takes them, as if its file dialog had returned them. A
+    // file that cannot be read is named in the failure report instead
+    // (app/form1_arguments.cpp).
+    void openAtStart(const corvane::cli::WindowOpening &opening);
 
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }

@@ -1,30 +1,12 @@
 #include "platform/backgroundjob.h"
 
-#include <QThreadPool>
+#include "platform/keptthreads.h"
 
 namespace corvane {
 
-namespace {
-
-// The jobs' own threads, apart from the pool Qt draws with. Jobs never wait
-// for one another, so a job beyond the count would only wait for a thread.
-Q_GLOBAL_STATIC_WITH_ARGS(QThreadPool, jobThreads, (nullptr))
-
-QThreadPool &threads()
-{
-    static QThreadPool *const pool = [] {
-        QThreadPool *threads = jobThreads();
-        threads->setMaxThreadCount(64);
-        return threads;
-    }();
-    return *pool;
-}
-
-} // namespace
-
 BackgroundJob::BackgroundJob(std::function<void(Progress &progress)> job) : job_(std::move(job))
 {
-    threads().start([this] { run(); });
+    KeptThreads::shared().run([this] { run(); });
 }
 
 void BackgroundJob::run()

@@ -1,9 +1,8 @@
 #pragma once
 // One job on a thread of its own, touching no widget, dialog or registry of
 // the window's thread: it counts its bytes done in the counter it is given
-// and may be asked to stop early. The threads are kept for the next jobs a
-// while: a split of thousands of small parts runs a job for each, and
-// starting a thread costs more than copying a small part.
+// and may be asked to stop early. It runs on one of the kept threads
+// (platform/keptthreads.h).
 #include "platform/threadwork.h"
 
 #include <atomic>
@@ -25,7 +24,8 @@ public:
         std::atomic<int64_t> done{0};
         std::atomic<bool> stopRequested{false};
     };
-    // Starts the job at once.
+    // Starts the job at once. Raises the error of platform/threadstart.h
+    // when no thread can be started.
     explicit BackgroundJob(std::function<void(Progress &progress)> job);
     // Waits for the job's end: a job is never left running.
     ~BackgroundJob() override;

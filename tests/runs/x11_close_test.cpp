@@ -124,7 +124,7 @@ TEST_F(SplitClose, OnTheMainWindowStopsTheSplitAfterThePartAndEndsTheProgram)
     EXPECT_TRUE(child->said(
         QStringLiteral("status: Closing: the split stops after the current part, then Corvane closes.")))
         << child->lines().join('\n').toStdString();
-    EXPECT_EQ(child->messages(), QStringList());
+    EXPECT_EQ(child->messages().join('\n').toStdString(), "");
 }
 
 TEST_F(SplitClose, OnTheBusyDialogIsItsCancelAndTheProgramGoesOn)
@@ -132,14 +132,18 @@ TEST_F(SplitClose, OnTheBusyDialogIsItsCancelAndTheProgramGoesOn)
     std::unique_ptr<Child> child = startSplit();
     ASSERT_TRUE(desktop.close(kBusyDialog));
 
-    EXPECT_TRUE(waitUntil([&] { return !child->messages().isEmpty() || !child->running(); },
+    EXPECT_TRUE(waitUntil([&] { return child->messages().size() >= 2 || !child->running(); },
                           std::chrono::seconds(5)));
-    EXPECT_EQ(child->messages(), QStringList{"message: Operation Aborted."});
     EXPECT_TRUE(child->running());
     EXPECT_TRUE(desktop.hasWindow(kMainWindow));
     EXPECT_TRUE(waitUntil([&] { return !desktop.hasWindow(kBusyDialog); }, std::chrono::seconds(5)));
     const int parts = wholeParts();
     EXPECT_LT(parts, 4096);
+    const QStringList messages = child->messages();
+    ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages[0].toStdString(), "message: Operation Aborted.");
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("message: Parts 1 to %1 of the ").arg(parts)))
+        << messages[1].toStdString();
 
     // With no run, the close button ends the program at once.
     ASSERT_TRUE(desktop.close(kMainWindow));
@@ -161,8 +165,13 @@ TEST_F(X11Close, OnTheMainWindowDuringAMergeIsShownAndTakenAtItsEnd)
     }
     const QString target = dir.file("data.bin");
     Child child(desktop, {"merge", first, QString::number(kPart)});
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(target).size() >= kPart / 2 || !child.running(); }))
-        << "the merge did not start";
+    // The merge starts as its question is answered, and writes under a
+    // temporary name until it is whole: the close comes while it runs.
+    ASSERT_TRUE(waitUntil([&] {
+        return !child.lines().filter(QStringLiteral("question: All files will be joined")).isEmpty()
+               || !child.running();
+    })) << "the merge did not start";
+    ASSERT_FALSE(QFileInfo::exists(target)) << "the merge ended before the close";
     ASSERT_TRUE(desktop.close(kMainWindow));
 
     // The merge cannot stop halfway: it ends whole, then the program ends
@@ -172,5 +181,5 @@ TEST_F(X11Close, OnTheMainWindowDuringAMergeIsShownAndTakenAtItsEnd)
     EXPECT_TRUE(child.said(QStringLiteral(
         "status: Closing: the join runs to its end (it cannot be stopped halfway), then Corvane closes.")))
         << child.lines().join('\n').toStdString();
-    EXPECT_EQ(child.messages(), QStringList());
+    EXPECT_EQ(child.messages().join('\n').toStdString(), "");
 }
