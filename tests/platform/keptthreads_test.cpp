@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <vector>
 
 using namespace corvane;
 using corvane::test::errorOf;
@@ -43,16 +44,20 @@ struct Gate {
 // error and never runs.
 TEST(KeptThreads, StartsAThreadOnlyWhenNoneWaitsAndRefusesAJobWhenNoneCanStart)
 {
-    int starts = 0;
-    bool refuse = false;
+    // The starter's state and the threads outlive the test: the threads
+    // wait in their object until the program ends.
+    static int starts;
+    static bool refuse;
+    starts = 0;
+    refuse = false;
     const QString refusal = threadStartFailedMessage(QStringLiteral("Resource temporarily unavailable"));
-    // Never destroyed, as the program's own: its threads wait in it.
-    auto *threads = new KeptThreads([&](std::function<void()> body) {
+    static auto *const kept = new std::vector<KeptThreads *>;
+    KeptThreads *threads = kept->emplace_back(new KeptThreads([refusal](std::function<void()> body) {
         if (refuse)
             throw Error(refusal);
         ++starts;
         return startThread(std::move(body));
-    });
+    }));
 
     Gate first;
     for (int k = 0; k < 3; ++k)

@@ -58,7 +58,7 @@ private:
     QStringList lines_;
 };
 
-struct X11Close : ::testing::Test {
+struct DesktopClose : ::testing::Test {
     test::X11Desktop desktop;
     test::TempFolder dir;
 
@@ -81,7 +81,7 @@ struct X11Close : ::testing::Test {
 
 // A source of 4096 parts of 8 KiB written at 4 MiB/s: about 2 ms a part,
 // some 8 s in all, so that the requests come while it runs.
-struct SplitClose : X11Close {
+struct DesktopSplitClose : DesktopClose {
     static constexpr qint64 kPart = 8192;
     const QByteArray bytes = test::patternBytes(4096 * kPart, 27);
     const QString source = dir.write("movie.bin", bytes);
@@ -110,7 +110,7 @@ struct SplitClose : X11Close {
 
 } // namespace
 
-TEST_F(SplitClose, OnTheMainWindowStopsTheSplitAfterThePartAndEndsTheProgram)
+TEST_F(DesktopSplitClose, OnTheMainWindowStopsTheSplitAfterThePartAndEndsTheProgram)
 {
     std::unique_ptr<Child> child = startSplit();
     ASSERT_TRUE(desktop.close(kMainWindow));
@@ -127,7 +127,7 @@ TEST_F(SplitClose, OnTheMainWindowStopsTheSplitAfterThePartAndEndsTheProgram)
     EXPECT_EQ(child->messages().join('\n').toStdString(), "");
 }
 
-TEST_F(SplitClose, OnTheBusyDialogIsItsCancelAndTheProgramGoesOn)
+TEST_F(DesktopSplitClose, OnTheBusyDialogIsItsCancelAndTheProgramGoesOn)
 {
     std::unique_ptr<Child> child = startSplit();
     ASSERT_TRUE(desktop.close(kBusyDialog));
@@ -153,7 +153,7 @@ TEST_F(SplitClose, OnTheBusyDialogIsItsCancelAndTheProgramGoesOn)
 }
 
 // Four parts of 256 KiB merged at 256 KiB/s: some 4 s.
-TEST_F(X11Close, OnTheMainWindowDuringAMergeIsShownAndTakenAtItsEnd)
+TEST_F(DesktopClose, OnTheMainWindowDuringAMergeIsShownAndTakenAtItsEnd)
 {
     constexpr qint64 kPart = 256 << 10;
     const QByteArray bytes = test::patternBytes(4 * kPart, 31);
