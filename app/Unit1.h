@@ -214,6 +214,7 @@ public:
     void BitBtn35Click();
     void BitBtn4Click();
     void ChecksumBoxToggled();
+    void JoinScriptsBoxToggled();
     void SplitFile(const QString &sourcePath, int32_t partSize);
     // Shows the parts a split of the chosen file into parts of the size in
     // the output size label would write.
@@ -239,6 +240,7 @@ public:
     QLineEdit *Edit8 = nullptr;
     QPushButton *BitBtn41 = nullptr;
     QCheckBox *ChecksumBox = nullptr;
+    QCheckBox *JoinScriptsBox = nullptr; // "Write join scripts"
     QLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
     // Beside the output size: how many parts the split will write.
@@ -259,6 +261,8 @@ public:
     void Edit5Change();
     void BitBtn36Click();
     void BitBtn27Click();
+    // Chooses another folder for the merged file; its name stays.
+    void TargetFolderButtonClick();
 
     QWidget *Panel12 = nullptr;
     QLabel *Label9 = nullptr;
@@ -275,6 +279,7 @@ public:
     QLabel *Label12 = nullptr;
     QLineEdit *Edit5 = nullptr;
     QPushButton *BitBtn27 = nullptr;
+    QPushButton *TargetFolderButton = nullptr; // "Target Folder", beside the merged name
     corvane::PixelProgressBar *ProgressBar2 = nullptr;
     corvane::ProgressLineLabel *ProgressLine2 = nullptr; // over the bar while a merge runs
     QPushButton *BitBtn36 = nullptr;

@@ -115,12 +115,13 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     const QCommandLineOption size = valued({QStringLiteral("size")}, QStringLiteral("N[B|KB|MB]"));
     const QCommandLineOption parts = valued({QStringLiteral("parts")}, QStringLiteral("N"));
     const QCommandLineOption checksum = flag({QStringLiteral("checksum")});
+    const QCommandLineOption joinScripts = flag({QStringLiteral("join-scripts")});
     const QCommandLineOption into = valued({QStringLiteral("into")}, QStringLiteral("DIR"));
     const QCommandLineOption output = valued({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("FILE"));
     const QCommandLineOption force = flag({QStringLiteral("f"), QStringLiteral("force")});
     switch (kind) {
     case CommandKind::Split:
-        parser.addOptions({size, parts, checksum, into});
+        parser.addOptions({size, parts, checksum, joinScripts, into, force});
         break;
     case CommandKind::Merge:
     case CommandKind::Join:
@@ -146,7 +147,9 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
         command.size = valueOf(size);
         command.parts = valueOf(parts);
         command.checksum = parser.isSet(checksum);
+        command.joinScripts = parser.isSet(joinScripts);
         command.into = valueOf(into);
+        command.force = parser.isSet(force);
     } else if (kind != CommandKind::Verify) {
         command.output = valueOf(output);
         command.force = parser.isSet(force);
@@ -199,7 +202,8 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: corvane [--page PAGE] [FILE...]\n"
-        "  or:  corvane split (--size N[B|KB|MB] | --parts N) [--checksum] [--into DIR] FILE\n"
+        "  or:  corvane split (--size N[B|KB|MB] | --parts N) [--checksum] [--join-scripts]\n"
+        "                     [--into DIR] [--force] FILE\n"
         "  or:  corvane merge [--output FILE] [--force] FIRST_PART\n"
         "  or:  corvane join --output FILE [--force] SOURCE...\n"
         "  or:  corvane verify FILE.sha256\n"
@@ -216,6 +220,8 @@ QString helpText()
         "    --size N[B|KB|MB]  parts of N bytes, kilobytes (1024) or megabytes (1048576)\n"
         "    --parts N      parts of the file's size divided by N, rounded up\n"
         "    --checksum     also write FILE.sha256, which sha256sum -c reads\n"
+        "    --join-scripts also write FILE.join.sh and FILE.join.cmd, with which\n"
+        "                   someone without Corvane checks and joins the parts\n"
         "    --into DIR     write the parts into DIR instead of beside FILE\n"
         "  merge            join the set that FIRST_PART begins back into its file,\n"
         "                   checked against the set's checksum file when it has one\n"
@@ -225,7 +231,9 @@ QString helpText()
         "  verify           check each part of a set and the whole file against the\n"
         "                   set's checksum file, without joining\n"
         "  -f, --force      answer Yes where the window would ask (replace an existing\n"
-        "                   file, sizes that disagree, a set that looks mixed)\n"
+        "                   file, sizes that disagree, a set that looks mixed, too\n"
+        "                   little free space, parts of a size the target's file\n"
+        "                   system takes instead)\n"
         "\n"
         "  -h, --help       show this help and exit\n"
         "      --version    show the version and exit\n"

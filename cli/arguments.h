@@ -26,9 +26,10 @@ struct CommandRequest {
     std::optional<QString> size;   // split: N, NB, NKB or NMB
     std::optional<QString> parts;  // split: the number of parts
     bool checksum = false;         // split
+    bool joinScripts = false;      // split
     std::optional<QString> into;   // split: the output folder
     std::optional<QString> output; // merge, join
-    bool force = false;            // merge, join
+    bool force = false;            // split, merge, join
 };
 
 struct Invocation {

@@ -1,6 +1,7 @@
 #include "join/joinengine.h"
 
 #include "join/joinpreflight.h"
+#include "join/joinroom.h"
 #include "join/targethold.h"
 #include "platform/filereplacement.h"
 #include "platform/filestream.h"
@@ -191,6 +192,9 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     const QString target = targetPath;
 
     DialogService &dialogs = host.dialogs();
+    // The target's volume must take the joined file, before anything is asked.
+    if (!checkJoinRoom(sources, target, dialogs))
+        return;
     if (!dialogs.confirm(joinConfirmationText(target)))
         return;
     if (fileExists(target)) {

@@ -7,8 +7,10 @@
 #include "platform/hashfeed.h"
 #include "split/checksumfile.h"
 #include "split/earlierparts.h"
+#include "split/joinscriptfiles.h"
 #include "split/partsize.h"
 #include "split/splitchecksums.h"
+#include "split/splitroom.h"
 
 #include <algorithm>
 #include <optional>
@@ -96,6 +98,13 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
 {
     if (partSize < 1 || partSize > kMaxPartSize)
         throw Error(partSizeLimitMessage());
+    // The extension is the chosen file's, read once. The output folder's
+    // volume must take the parts, before anything shows.
+    const PartNaming startNaming = host.partNaming();
+    const std::optional<int64_t> fitting = checkSplitRoom(sourcePath, partSize, startNaming, host, rules);
+    if (!fitting)
+        return;
+    partSize = *fitting;
 
     PixelProgress &bar = host.progressBar();
     host.clearOutputList();
@@ -107,9 +116,10 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     std::optional<FileStream> source;
     std::optional<FileStream> part;
     QString unrepresentablePart;
+    QString scriptsNotWritten;
     try {
         source = FileStream::openRead(sourcePath);
-        const PartNaming firstNaming = host.partNaming();
+        const PartNaming &firstNaming = startNaming;
         const QString extension = path::extractFileExt(firstNaming.chosenFileName, rules);
         const int64_t size = source->size();
         const int64_t parts = partCount(size, partSize);
@@ -132,6 +142,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         if (host.writeChecksums())
             hashes.emplace(2);
         QList<ChecksumLine> checksums;
+        JoinScriptSet scripts;
 
         for (int64_t k = 1; k <= parts; ++k) {
             stepForUnitOfWork(bar);
@@ -172,18 +183,23 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             // go, as the user agreed.
             if (k == 1)
                 deleteHigherParts(earlier, naming, rules);
+            const int64_t length = std::min(partSize, size - source->position());
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.
-            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host,
-                           TargetAfterCopy::Closed, hashes ? &*hashes : nullptr);
+            copyUnitOfWork(*part, *source, length, bar, progress, host, TargetAfterCopy::Closed,
+                           hashes ? &*hashes : nullptr);
             part->close();
+            scripts.partNames << path::extractFileName(name, rules);
+            scripts.partSizes << length;
             if (hashes)
                 checksums << ChecksumLine{path::extractFileName(name, rules), hashes->finish(0)};
         }
         source->close();
-        // Only a whole set changes the checksum file: an earlier set's stays
-        // until then, and keeps a merge of parts of both from looking whole.
+        // Only a whole set changes the checksum file and the join scripts: an
+        // earlier set's stay until then, and keep a merge of parts of both
+        // from looking whole.
         if (unrepresentablePart.isEmpty()) {
+            removeStaleJoinScripts(earlier.folder, earlier.setFileName);
             if (hashes) {
                 checksums << ChecksumLine{earlier.setFileName, hashes->finish(1)};
                 try {
@@ -196,6 +212,11 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             } else {
                 removeStaleChecksumFile(earlier.checksumPath, earlier.setFileName, extension);
             }
+        }
+        if (host.writeJoinScripts() && unrepresentablePart.isEmpty()) {
+            scripts.fileName = earlier.setFileName;
+            scripts.checksumFileName = path::extractFileName(earlier.checksumPath, rules);
+            scriptsNotWritten = writeJoinScripts(path::extractFilePath(earlier.checksumPath, rules), scripts);
         }
     } catch (...) {
         if (part)
@@ -214,6 +235,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     host.setMainWindowEnabled(true);
     if (!unrepresentablePart.isEmpty())
         host.plainMessage(unrepresentableNameMessage(unrepresentablePart));
+    if (!scriptsNotWritten.isEmpty())
+        host.plainMessage(scriptsNotWritten);
 }
 
 } // namespace corvane

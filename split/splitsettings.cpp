@@ -12,6 +12,12 @@ const QString &checksumsKey()
     return key;
 }
 
+const QString &joinScriptsKey()
+{
+    static const QString key = QStringLiteral("AutoSplit/WriteJoinScripts");
+    return key;
+}
+
 QSettings userSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("corvane"), QStringLiteral("corvane"));
@@ -25,6 +31,14 @@ void setChecksumsWanted(bool wanted)
 {
     QSettings settings = userSettings();
     settings.setValue(checksumsKey(), wanted);
+}
+
+bool joinScriptsWanted() { return userSettings().value(joinScriptsKey(), false).toBool(); }
+
+void setJoinScriptsWanted(bool wanted)
+{
+    QSettings settings = userSettings();
+    settings.setValue(joinScriptsKey(), wanted);
 }
 
 } // namespace corvane

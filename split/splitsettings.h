@@ -8,4 +8,8 @@ namespace corvane {
 bool checksumsWanted();
 void setChecksumsWanted(bool wanted);
 
+// Whether splits write join scripts beside the parts; off until turned on.
+bool joinScriptsWanted();
+void setJoinScriptsWanted(bool wanted);
+
 } // namespace corvane

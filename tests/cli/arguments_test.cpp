@@ -78,7 +78,7 @@ TEST(Arguments, UsageErrorsSayWhatIsWrong)
         {{"split", "--size", "1", "--parts", "2", "a.bin"}, "split needs either --size or --parts"},
         {{"split", "--size", "1"}, "split needs one FILE"},
         {{"split", "--size", "1", "a", "b"}, "split needs one FILE"},
-        {{"split", "--force", "--size", "1", "a"}, "unrecognized option '--force'"},
+        {{"split", "--output", "x", "--size", "1", "a"}, "unrecognized option '--output'"},
         {{"split", "--checksum=yes", "--size", "1", "a"}, "Unexpected value after '--checksum'."},
         {{"merge"}, "merge needs one FIRST_PART"},
         {{"merge", "--size", "1", "a"}, "unrecognized option '--size'"},
@@ -107,9 +107,14 @@ TEST(Arguments, EachCommandGetsItsOptionsAndFiles)
     EXPECT_EQ(i.command.into, QStringLiteral("out"));
     EXPECT_EQ(i.command.files, QStringList{"movie.avi"});
 
-    i = parse({"split", "movie.avi", "--parts", "3"});
+    EXPECT_FALSE(i.command.joinScripts);
+    EXPECT_FALSE(i.command.force);
+
+    i = parse({"split", "movie.avi", "--parts", "3", "--join-scripts", "-f"});
     EXPECT_EQ(i.command.parts, QStringLiteral("3"));
     EXPECT_FALSE(i.command.checksum);
+    EXPECT_TRUE(i.command.joinScripts);
+    EXPECT_TRUE(i.command.force);
 
     i = parse({"merge", "-f", "-o", "/tmp/m.avi", "m.avi_part_1.avi"});
     ASSERT_EQ(i.kind, Invocation::Kind::Command);
