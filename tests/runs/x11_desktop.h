@@ -48,10 +48,12 @@ public:
         server_.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                                QStringLiteral("tcp")});
-        if (!waitUntil([&] {
-                server_.waitForReadyRead(50);
-                return server_.canReadLine() || server_.state() == QProcess::NotRunning;
-            }))
+        if (!waitUntil(
+                [&] {
+                    server_.waitForReadyRead(50);
+                    return server_.canReadLine() || server_.state() == QProcess::NotRunning;
+                },
+                kStartLimit))
             return QStringLiteral("Xvfb did not start");
         const QString number = QString::fromLatin1(server_.readLine()).trimmed();
         if (number.isEmpty())
@@ -59,7 +61,7 @@ public:
         display_ = QLatin1Char(':') + number;
         windowManager_.setProcessEnvironment(environment());
         windowManager_.start(QStringLiteral("openbox"), {});
-        if (!waitUntil([&] { return tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}); }))
+        if (!waitUntil([&] { return tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}); }, kStartLimit))
             return QStringLiteral("openbox did not take the display");
         return std::nullopt;
     }
@@ -119,6 +121,10 @@ public:
     }
 
 private:
+    // A loaded machine (a parallel test run, a build beside it) can take long
+    // to start an X server and a window manager.
+    static constexpr std::chrono::seconds kStartLimit{60};
+
     QTemporaryDir home_;
     QProcess server_;
     QProcess windowManager_;
