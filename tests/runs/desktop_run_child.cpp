@@ -73,8 +73,6 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString bytesPerSecond = args.value(split ? 4 : 3);
-    if (!bytesPerSecond.isEmpty())
-        corvane::faults::slowWritesAfter(0, bytesPerSecond.toLongLong());
     // Neither the user's settings nor the checksum box they keep.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
@@ -88,6 +86,10 @@ int main(int argc, char **argv)
         return 3;
     // Started from the event loop, as a click starts it.
     QTimer::singleShot(200, &form, [&] {
+        // The rate counts from here: a start that took long on a loaded
+        // machine must not let the run catch up at full speed.
+        if (!bytesPerSecond.isEmpty())
+            corvane::faults::slowWritesAfter(0, bytesPerSecond.toLongLong());
         say(QStringLiteral("running"));
         if (split) {
             form.BitBtn3->click();

@@ -58,8 +58,20 @@ private:
     QStringList lines_;
 };
 
+// One desktop for all the cases, started by the first: an X server started
+// again at once on the number just given up can leave the window manager
+// unanswered.
+test::X11Desktop &sharedDesktop(std::optional<QString> &whyNot)
+{
+    static test::X11Desktop desktop;
+    static const std::optional<QString> reason = desktop.start();
+    whyNot = reason;
+    return desktop;
+}
+
 struct DesktopClose : ::testing::Test {
-    test::X11Desktop desktop;
+    std::optional<QString> whyNot;
+    test::X11Desktop &desktop = sharedDesktop(whyNot);
     test::TempFolder dir;
 
     void SetUp() override
@@ -67,8 +79,8 @@ struct DesktopClose : ::testing::Test {
 #ifdef Q_OS_WIN
         GTEST_SKIP() << "no X server on Windows";
 #else
-        if (const std::optional<QString> reason = desktop.start())
-            GTEST_SKIP() << reason->toStdString();
+        if (whyNot)
+            GTEST_SKIP() << whyNot->toStdString();
 #endif
     }
 

@@ -60,9 +60,23 @@ public:
             return QStringLiteral("Xvfb gave no display: %1").arg(QString::fromLocal8Bit(server_.readAllStandardError()));
         display_ = QLatin1Char(':') + number;
         windowManager_.setProcessEnvironment(environment());
-        windowManager_.start(QStringLiteral("openbox"), {});
-        if (!waitUntil([&] { return tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}); }, kStartLimit))
-            return QStringLiteral("openbox did not take the display");
+        // A window manager that gave up on a display not quite ready yet is
+        // started again.
+        int starts = 0;
+        if (!waitUntil(
+                [&] {
+                    if (windowManager_.state() == QProcess::NotRunning && starts < 5) {
+                        ++starts;
+                        windowManager_.start(QStringLiteral("openbox"), {});
+                        windowManager_.waitForStarted(5000);
+                    }
+                    return tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")});
+                },
+                kStartLimit))
+            return QStringLiteral("openbox did not take the display %1 (started %2 times): %3")
+                .arg(display_)
+                .arg(starts)
+                .arg(QString::fromLocal8Bit(windowManager_.readAllStandardError()));
         return std::nullopt;
     }
 
