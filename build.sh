@@ -24,8 +24,10 @@ die() { say "$*" >&2; exit 1; }
 
 case "$command" in
   run) ;;
-  # The package is checked as Debian checks packages, by the tests too.
-  test|package) packages+=(lintian appstream) ;;
+  # The package is checked as Debian checks packages, by the tests too; the
+  # desktop close test runs the program on a virtual X server (Xvfb) under a
+  # window manager (openbox) that wmctrl asks to close its windows.
+  test|package) packages+=(lintian appstream xvfb openbox wmctrl) ;;
   # clang with its runtime libraries (libFuzzer, AddressSanitizer).
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   # The cross compilers, wine to run the tests, dpkg-dev for apt-get source,

@@ -11,8 +11,14 @@ public:
     WindowRunHost(TForm1 &form, TForm1::RunInProgress &run) : form_(form), run_(run) {}
     ~WindowRunHost() override { run_.forgetProgress(); }
 
+    // A unit that ends within a moment (a small part on a quick disk) is
+    // waited for without the event loop, whose round would cost more than
+    // the copy; any other is waited for there, the window answering.
     void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
     {
+        if (copy.waitFor(kQuickUnit))
+            return;
+        beforeLongWait();
         form_.waitForCopyDuringRun(copy, progress);
     }
     corvane::CopySteps copySteps() override { return form_.copySteps(); }
@@ -21,6 +27,12 @@ public:
     bool closeRequested() override { return form_.closeRequestedDuringRun(); }
 
 protected:
+    // How long a unit may take before the window waits for it in its event
+    // loop: well within what the window may go without answering.
+    static constexpr std::chrono::milliseconds kQuickUnit{5};
+    // Before the window waits in its event loop for a unit that takes a while.
+    virtual void beforeLongWait() {}
+
     TForm1 &form_;
 
 private:

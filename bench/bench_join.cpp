@@ -5,7 +5,14 @@
 // the ratio engine/cat.
 //
 //   bench_join [parts=10] [MiB per part=100] [folder=system temp] [rounds=3] [--slow-after SIZE]
-//              [--command PROGRAM]
+//              [--part-size SIZE] [--window] [--many-sources] [--command PROGRAM]
+//
+// --part-size gives the size of each part in bytes, or with K, M or G, in
+// place of the MiB. With --window the join runs through the join-any page of
+// the main window (offscreen, its bar, progress line and greyed buttons
+// shown): the sources listed as if chosen, the target named, "Join Files"
+// clicked and every question answered Yes; what each source costs in the
+// window. --many-sources is --window with 32768 parts of 8K unless given.
 //
 // The parts and both targets live in one temporary folder, so everything is
 // on the same file system. Each timed run starts after `sync`, with the old
@@ -20,6 +27,7 @@
 // speed for that many bytes and then at 2 MiB/s (slowtarget.h): only the
 // engine runs, and the bench prints its times and the longest stretches
 // without event processing; the target is checked against the parts.
+#include "benchwindow.h"
 #include "concatenation.h"
 #include "eventgaps.h"
 #include "slowtarget.h"
@@ -28,11 +36,13 @@
 #include "platform/progress.h"
 #include "platform/error.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -87,7 +97,7 @@ bool writePart(const QString &path, int k, qint64 size)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QByteArray block(1 << 20, Qt::Uninitialized);
+    QByteArray block(int(std::min<qint64>(size, 1 << 20)), Qt::Uninitialized);
     quint32 state = 2654435761u * quint32(k + 1);
     for (qint64 written = 0; written < size;) {
         for (char &c : block) {
@@ -116,9 +126,24 @@ bool sameBytes(const QString &a, const QString &b)
 
 void syncDisks() { QProcess::execute(QStringLiteral("sync"), {}); }
 
-double timeEngine(const QStringList &parts, const QString &target, EventGaps &gaps, int64_t slowAfter = -1)
+// The join-any page with the sources listed (as if chosen) and the target
+// named.
+void listInWindow(corvane::bench::BenchWindow &window, const QStringList &parts, const QString &target)
+{
+    TForm1 &form = window.form;
+    form.JoinAnyFiles1Click();
+    form.ListBox1->clear();
+    form.ListBox1->addItems(parts);
+    form.Edit3->setText(target);
+    QCoreApplication::processEvents();
+}
+
+double timeEngine(const QStringList &parts, const QString &target, EventGaps &gaps, int64_t slowAfter = -1,
+                  corvane::bench::BenchWindow *window = nullptr)
 {
     QFile::remove(target);
+    if (window)
+        listInWindow(*window, parts, target);
     syncDisks();
     HeadlessHost host(gaps);
     corvane::DetachedProgress bar(694);
@@ -126,11 +151,23 @@ double timeEngine(const QStringList &parts, const QString &target, EventGaps &ga
     QElapsedTimer clock;
     clock.start();
     gaps.startRun();
-    corvane::joinFiles(parts, target, bar, host, corvane::JoinPage::JoinAny);
+    // "Join Files" clicked; every question is answered Yes.
+    if (window)
+        window->form.BitBtn20->click();
+    else
+        corvane::joinFiles(parts, target, bar, host, corvane::JoinPage::JoinAny);
     gaps.endRun();
     const double seconds = clock.nsecsElapsed() / 1e9;
     planTarget(-1);
     return seconds;
+}
+
+// When the longest stretch without events ended, and how often the engine's
+// host processed events (the window counts its own).
+QString gapDetails(const EventGaps &gaps, bool inWindow)
+{
+    const QString ended = QStringLiteral(" (ending %1 s into the run)").arg(gaps.longestEndedAt(), 0, 'f', 3);
+    return inWindow ? ended : ended + QStringLiteral(" (%1 calls)").arg(gaps.calls());
 }
 
 double median(std::vector<double> values)
@@ -144,11 +181,16 @@ double timeCat(const QStringList &parts, const QString &target)
 {
     QFile::remove(target);
     syncDisks();
+    // Named from their folder, so that many parts fit on a command line.
+    QStringList names;
+    for (const QString &part : parts)
+        names << QFileInfo(part).fileName();
     QProcess cat;
+    cat.setWorkingDirectory(QFileInfo(parts.first()).path());
     cat.setStandardOutputFile(target);
     QElapsedTimer clock;
     clock.start();
-    cat.start(QStringLiteral("cat"), parts);
+    cat.start(QStringLiteral("cat"), names);
     if (!cat.waitForFinished(-1) || cat.exitStatus() != QProcess::NormalExit || cat.exitCode() != 0)
         return -1;
     return clock.nsecsElapsed() / 1e9;
@@ -171,12 +213,17 @@ double timeCommand(const QString &program, const QString &firstPart, const QStri
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    corvane::bench::useOffscreenPlatform();
+    QApplication app(argc, argv);
     QStringList args = app.arguments();
     const std::optional<int64_t> slowAfter = takeSizeOption(args, QStringLiteral("--slow-after"));
+    std::optional<int64_t> partSize = takeSizeOption(args, QStringLiteral("--part-size"));
+    const bool manySources = args.removeAll(QStringLiteral("--many-sources")) > 0;
+    const bool inWindow = args.removeAll(QStringLiteral("--window")) > 0 || manySources;
     const std::optional<QString> command = takeTextOption(args, QStringLiteral("--command"));
-    const int count = argOr(args, 1, 10);
-    const int mib = argOr(args, 2, 100);
+    const int count = argOr(args, 1, manySources ? 32768 : 10);
+    if (!partSize)
+        partSize = manySources && args.size() <= 2 ? int64_t(8) << 10 : int64_t(argOr(args, 2, 100)) << 20;
     const QString base = args.size() > 3 && !args[3].isEmpty() ? args[3] : QDir::tempPath();
     const int rounds = argOr(args, 4, 3);
     QTextStream out(stdout);
@@ -189,12 +236,20 @@ int main(int argc, char **argv)
     QStringList parts;
     for (int k = 1; k <= count; ++k) {
         parts << dir.filePath(QStringLiteral("data.bin_part_%1.bin").arg(k));
-        if (!writePart(parts.last(), k, qint64(mib) << 20)) {
+        if (!writePart(parts.last(), k, *partSize)) {
             out << "cannot write " << parts.last() << Qt::endl;
             return 2;
         }
     }
-    out << "parts: " << count << " x " << mib << " MiB in " << dir.path() << Qt::endl;
+    if (*partSize < 0) {
+        out << "--part-size needs a size" << Qt::endl;
+        return 2;
+    }
+    out << "parts: " << count << " x " << *partSize << " bytes in " << dir.path()
+        << (inWindow ? "; the join runs through the join-any page of the window (offscreen)" : "") << Qt::endl;
+    std::optional<corvane::bench::BenchWindow> window;
+    if (inWindow)
+        window.emplace();
 
     const QString engineTarget = dir.filePath(QStringLiteral("engine.bin"));
     if (slowAfter) {
@@ -210,13 +265,13 @@ int main(int argc, char **argv)
         try {
             for (int round = 1; round <= rounds; ++round) {
                 EventGaps gaps;
-                times.push_back(timeEngine(parts, engineTarget, gaps, *slowAfter));
+                times.push_back(timeEngine(parts, engineTarget, gaps, *slowAfter, window ? &*window : nullptr));
                 gapsSeen.push_back(gaps.longestMilliseconds());
-                out << QStringLiteral("round %1: engine %2 s, longest gap between event processing %3 ms (%4 calls)")
+                out << QStringLiteral("round %1: engine %2 s, longest gap between event processing %3 ms%4")
                            .arg(round)
                            .arg(times.back(), 0, 'f', 3)
                            .arg(gapsSeen.back(), 0, 'f', 1)
-                           .arg(gaps.calls())
+                           .arg(gapDetails(gaps, window.has_value()))
                     << Qt::endl;
             }
         } catch (const corvane::Error &error) {
@@ -247,20 +302,20 @@ int main(int argc, char **argv)
             double engine = 0, cat = 0;
             EventGaps gaps;
             if (engineFirst)
-                engine = timeEngine(parts, engineTarget, gaps);
+                engine = timeEngine(parts, engineTarget, gaps, -1, window ? &*window : nullptr);
             cat = timeCat(parts, catTarget);
             if (!engineFirst)
-                engine = timeEngine(parts, engineTarget, gaps);
+                engine = timeEngine(parts, engineTarget, gaps, -1, window ? &*window : nullptr);
             if (cat < 0) {
                 out << "cat failed" << Qt::endl;
                 return 2;
             }
-            out << QStringLiteral("round %1: engine %2 s, cat %3 s, longest gap between event processing %4 ms (%5 calls)")
+            out << QStringLiteral("round %1: engine %2 s, cat %3 s, longest gap between event processing %4 ms%5")
                        .arg(round)
                        .arg(engine, 0, 'f', 3)
                        .arg(cat, 0, 'f', 3)
                        .arg(gaps.longestMilliseconds(), 0, 'f', 1)
-                       .arg(gaps.calls())
+                       .arg(gapDetails(gaps, window.has_value()))
                 << Qt::endl;
             if (command) {
                 commandTimes.push_back(timeCommand(*command, parts.first(), commandTarget));

@@ -5,8 +5,15 @@
 // run (the engine copies on a worker; the thread waits in its event loop).
 //
 //   bench_split [size [rounds]] [--part SIZE] [--slow-after SIZE] [--checksums] [--command PROGRAM]
+//               [--window] [--small-parts]
 //       sizes in bytes or with K, M or G (1024-based); default 1G, 3 rounds,
 //       parts of 100M
+//
+// With --window the split runs through the auto-split page of the main
+// window (offscreen, its busy dialog, output list, bar and progress line
+// shown), started as the user starts it: what each part costs in the window.
+// --small-parts is --window with parts of 8K and, unless given, a source of
+// 256M: 32,768 parts against `split -b 8K`.
 //
 // With --checksums the engine also writes the set's checksum file, and a
 // further timed engine run without it comes in every round: the last line
@@ -26,6 +33,7 @@
 // that many bytes and then at 2 MiB/s (slowtarget.h): only the engine runs,
 // and the bench prints its times and the longest stretches without event
 // processing; the parts are checked against the source.
+#include "benchwindow.h"
 #include "concatenation.h"
 #include "eventgaps.h"
 #include "slowtarget.h"
@@ -35,11 +43,13 @@
 #include "split/partnaming.h"
 #include "split/splitengine.h"
 
-#include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -111,6 +121,20 @@ private:
     corvane::DetachedProgress bar_{600};
 };
 
+// The split as the user starts it on the auto-split page: the file chosen,
+// the size typed in bytes, the output folder given, "Split File" clicked.
+void splitInWindow(corvane::bench::BenchWindow &window, const QString &source, const QString &outputFolder)
+{
+    TForm1 &form = window.form;
+    window.dialogs.answerFilesWith(source);
+    form.Autosplit1Click();
+    form.BitBtn3->click();
+    form.Edit8->setText(outputFolder);
+    form.ComboBox1->setCurrentIndex(0); // Bytes
+    form.InBytes->setText(QString::number(partSize));
+    form.BitBtn4->click();
+}
+
 void run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -148,6 +172,14 @@ bool sameBytes(const QString &a, const QString &b)
     return true;
 }
 
+// When the longest stretch without events ended, and how often the engine's
+// host processed events, when it counted them.
+QString gapDetails(double endedAt, int calls)
+{
+    const QString ended = QStringLiteral(" (ending %1 s into the run)").arg(endedAt, 0, 'f', 3);
+    return calls < 0 ? ended : ended + QStringLiteral(" (%1 calls)").arg(calls);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -159,20 +191,28 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    corvane::bench::useOffscreenPlatform();
+    QApplication application(argc, argv);
     QStringList args = application.arguments();
-    const std::optional<int64_t> partOption = takeSizeOption(args, "--part");
+    std::optional<int64_t> partOption = takeSizeOption(args, "--part");
     const std::optional<int64_t> slowAfter = takeSizeOption(args, "--slow-after");
     const bool checksums = args.removeAll("--checksums") > 0;
+    const bool smallParts = args.removeAll("--small-parts") > 0;
+    const bool inWindow = args.removeAll("--window") > 0 || smallParts;
+    if (smallParts && !partOption)
+        partOption = int64_t(8) << 10;
     const std::optional<QString> command = takeTextOption(args, "--command");
-    const std::optional<int64_t> size = args.size() > 1 ? parseByteSize(args[1]) : int64_t(1) << 30;
+    const int64_t defaultSize = smallParts ? int64_t(256) << 20 : int64_t(1) << 30;
+    const std::optional<int64_t> size = args.size() > 1 ? parseByteSize(args[1]) : defaultSize;
     const int rounds = args.size() > 2 ? args[2].toInt() : 3;
     if (partOption)
         partSize = *partOption;
     if (!size || rounds < 1 || partSize < 1 || partSize > INT32_MAX || (slowAfter && *slowAfter < 0)
         || (command && command->isEmpty()))
         fail("usage: bench_split [size[K|M|G] [rounds]] [--part SIZE] [--slow-after SIZE] [--checksums] "
-             "[--command PROGRAM]");
+             "[--command PROGRAM] [--window] [--small-parts]");
+    if (inWindow && checksums)
+        fail("--checksums runs the engine without the window");
     if (slowAfter && !slowTargetAvailable())
         fail("--slow-after needs the fault-hook build of the streams (a build with the tests, on Linux)");
     const QString splitProgram = QStandardPaths::findExecutable("split");
@@ -188,14 +228,18 @@ int main(int argc, char *argv[])
     const QString coreutilsFolder = temp.filePath("coreutils");
     const QString commandFolder = temp.filePath("command");
     writeSource(source, *size);
-    std::printf("source: %lld bytes in %s; parts of %lld bytes\n", static_cast<long long>(*size),
-                qPrintable(temp.path()), static_cast<long long>(partSize));
+    std::printf("source: %lld bytes in %s; parts of %lld bytes%s\n", static_cast<long long>(*size),
+                qPrintable(temp.path()), static_cast<long long>(partSize),
+                inWindow ? "; the split runs through the auto-split page of the window (offscreen)" : "");
     if (slowAfter)
         std::printf("target: full speed for %lld bytes, then %lld bytes/s\n", static_cast<long long>(*slowAfter),
                     static_cast<long long>(kSlowBytesPerSecond));
 
-    std::vector<double> longestGaps;
+    std::vector<double> longestGaps, gapEnds;
     int eventCalls = 0;
+    std::optional<corvane::bench::BenchWindow> window;
+    if (inWindow)
+        window.emplace();
     auto engineRun = [&](bool withChecksums) {
         emptyFolder(engineFolder);
         run(syncProgram, {});
@@ -205,12 +249,17 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         gaps.startRun();
-        corvane::splitFile(source, partSize, host);
+        if (window)
+            splitInWindow(*window, source, engineFolder);
+        else
+            corvane::splitFile(source, partSize, host);
         gaps.endRun();
         const double seconds = clock.nsecsElapsed() / 1e9;
         planTarget(-1);
         longestGaps.push_back(gaps.longestMilliseconds());
-        eventCalls = gaps.calls();
+        gapEnds.push_back(gaps.longestEndedAt());
+        // The window processes its events itself; the engine's host counts them.
+        eventCalls = window ? -1 : gaps.calls();
         return seconds;
     };
     auto coreutilsRun = [&] {
@@ -246,8 +295,8 @@ int main(int argc, char *argv[])
         std::vector<double> times;
         for (int round = 1; round <= rounds; ++round) {
             times.push_back(engineRun(checksums));
-            std::printf("round %d: engine %.3f s, longest gap between event processing %.1f ms (%d calls)\n", round,
-                        times.back(), longestGaps.back(), eventCalls);
+            std::printf("round %d: engine %.3f s, longest gap between event processing %.1f ms%s\n", round,
+                        times.back(), longestGaps.back(), qPrintable(gapDetails(gapEnds.back(), eventCalls)));
         }
         const QStringList parts = engineParts();
         if (!isConcatenationOf(source, parts))
@@ -286,8 +335,9 @@ int main(int argc, char *argv[])
         engineTimes.push_back(engine);
         coreutilsTimes.push_back(coreutils);
         std::printf("round %d (%s first): engine %.3f s, coreutils %.3f s, longest gap between event "
-                    "processing %.1f ms (%d calls)\n",
-                    round, engineFirst ? "engine" : "coreutils", engine, coreutils, longestGaps.back(), eventCalls);
+                    "processing %.1f ms%s\n",
+                    round, engineFirst ? "engine" : "coreutils", engine, coreutils, longestGaps.back(),
+                    qPrintable(gapDetails(gapEnds.back(), eventCalls)));
     }
 
     // Same parts in the same order; the engine adds an empty last part when

@@ -25,8 +25,9 @@ public:
 
     void startRun()
     {
-        last_ = Clock::now();
+        start_ = last_ = Clock::now();
         longest_ = {};
+        longestEnd_ = {};
         calls_ = 0;
         probe_.start();
     }
@@ -43,14 +44,25 @@ public:
     }
 
     double longestMilliseconds() const { return std::chrono::duration<double, std::milli>(longest_).count(); }
+    // When the longest stretch ended, in seconds from the run's start.
+    double longestEndedAt() const { return std::chrono::duration<double>(longestEnd_).count(); }
     // How often the run processed events between its units.
     int calls() const { return calls_; }
 
 private:
-    void note() { longest_ = std::max(longest_, Clock::now() - last_); }
+    void note()
+    {
+        const Clock::time_point now = Clock::now();
+        if (now - last_ > longest_) {
+            longest_ = now - last_;
+            longestEnd_ = now - start_;
+        }
+    }
 
     QTimer probe_;
+    Clock::time_point start_ = Clock::now();
     Clock::time_point last_ = Clock::now();
     Clock::duration longest_{};
+    Clock::duration longestEnd_{};
     int calls_ = 0;
 };

@@ -7,9 +7,15 @@
 #include "platform/guarded.h"
 
 #include <QPushButton>
+#include <chrono>
 #include <optional>
 
 namespace {
+
+// A join of thousands of small sources refreshes the window thousands of
+// times a second: the whole window is drawn anew at most this often, and in
+// between only what changed.
+constexpr std::chrono::milliseconds kWholeRepaintInterval{100};
 
 class WindowJoinHost : public WindowRunHost<corvane::JoinHost> {
 public:
@@ -27,29 +33,21 @@ public:
     }
     void refreshWindow() override
     {
-        form_.repaint();
+        const auto now = std::chrono::steady_clock::now();
+        if (!lastWholeRepaint_ || now - *lastWholeRepaint_ >= kWholeRepaintInterval) {
+            lastWholeRepaint_ = now;
+            form_.repaint();
+        }
         form_.processEventsDuringRun();
     }
-    void lockWindowUpdates() override
-    {
-        locked_ = true;
-        form_.setUpdatesEnabled(false);
-    }
-    void unlockWindowUpdates() override
-    {
-        locked_ = false;
-        form_.setUpdatesEnabled(true);
-    }
-    // The drawing lock is lifted while the bytes move, so that the window is
+    // Between the lock and its release the window's thread opens, closes
+    // and waits for one source and processes no events, so nothing can draw
+    // the window then: the lock holds without touching the widgets (whose
+    // release would mark the whole window for drawing anew, for every
+    // source). The wait for the bytes lets the window draw, so that it is
     // never left unpainted during a long source.
-    void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &progress) override
-    {
-        if (locked_)
-            form_.setUpdatesEnabled(true);
-        form_.waitForCopyDuringRun(copy, progress);
-        if (locked_)
-            form_.setUpdatesEnabled(false);
-    }
+    void lockWindowUpdates() override {}
+    void unlockWindowUpdates() override {}
     void runStarting() override { started_ = std::chrono::steady_clock::now(); }
     void runWritten() override
     {
@@ -71,7 +69,7 @@ private:
 
     QList<QPushButton *> controls_;
     QString target_;
-    bool locked_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lastWholeRepaint_;
     std::optional<std::chrono::steady_clock::time_point> started_;
 };
 

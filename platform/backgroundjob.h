@@ -1,14 +1,15 @@
 #pragma once
 // One job on a thread of its own, touching no widget, dialog or registry of
 // the window's thread: it counts its bytes done in the counter it is given
-// and may be asked to stop early.
+// and may be asked to stop early. It runs on one of the kept threads
+// (platform/keptthreads.h).
 #include "platform/threadwork.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace corvane {
 
@@ -35,19 +36,25 @@ public:
     bool isFinished() const override { return finished_.load(std::memory_order_acquire); }
     void whenFinished(std::function<void()> ended) override;
     void wait() override;
+    // Waits at most `limit` for the job's end; true once it has ended.
+    bool waitFor(std::chrono::microseconds limit);
     // Asks the job to stop; it ends at its next look at the request.
     void requestStop() { progress_.stopRequested.store(true, std::memory_order_relaxed); }
     // Waits, then raises the job's error, if any, on the calling thread.
     void finish();
 
 private:
+    void run();
+
     std::function<void(Progress &)> job_;
     Progress progress_;
     std::atomic<bool> finished_{false};
     std::mutex mutex_;
+    std::condition_variable released_;
+    // Set once the job's thread is done with this object.
+    bool done_ = false;
     std::function<void()> ended_;
     std::exception_ptr failure_;
-    std::thread thread_; // last: started once everything above is set
 };
 
 } // namespace corvane

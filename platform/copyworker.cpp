@@ -113,6 +113,8 @@ void CopyWorker::wait()
         job_->wait();
 }
 
+bool CopyWorker::waitFor(std::chrono::microseconds limit) { return !job_ || job_->waitFor(limit); }
+
 void CopyWorker::finish()
 {
     if (job_)

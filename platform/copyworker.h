@@ -72,6 +72,8 @@ public:
     void whenFinished(std::function<void()> ended) override;
     // Blocks until the copy has ended.
     void wait() override;
+    // Blocks at most `limit`; true once the copy has ended.
+    bool waitFor(std::chrono::microseconds limit);
     // Waits, then raises the copy's error, if any, on the calling thread:
     // "Stream read error" or "Stream write error" as the streams raised it.
     void finish();

@@ -5,6 +5,7 @@
 #include "platform/guarded.h"
 #include "platform/paths.h"
 #include "widgets/comboboxaccessible.h"
+#include "widgets/linefeed.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/widgetfactory.h"
 #include "split/Unit5.h"
@@ -47,10 +48,16 @@ void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
         form.InBytesChange();
 }
 
+// How often the output list takes the names of the parts written meanwhile.
+constexpr std::chrono::milliseconds kOutputListInterval{40};
+
 // The page and its windows as the split engine sees them.
 class PageSplitHost : public WindowRunHost<corvane::SplitHost> {
 public:
-    using WindowRunHost::WindowRunHost;
+    PageSplitHost(TForm1 &form, TForm1::RunInProgress &run)
+        : WindowRunHost(form, run), outputList_(*form.Memo1, kOutputListInterval)
+    {
+    }
 
     corvane::PixelProgress &progressBar() override { return *form_.ProgressBar3; }
     corvane::PartNaming partNaming() override
@@ -58,8 +65,10 @@ public:
         return {form_.OpenDialog2.fileName, corvane::path::extractFilePath(form_.Edit1->text()),
                 form_.Edit8->text()};
     }
-    void clearOutputList() override { form_.Memo1->clear(); }
-    void listPartName(const QString &name) override { form_.Memo1->appendPlainText(name); }
+    void clearOutputList() override { outputList_.clear(); }
+    void listPartName(const QString &name) override { outputList_.add(name); }
+    // The part whose bytes take a while is listed while they move.
+    void beforeLongWait() override { outputList_.show(); }
     void showBusyDialog() override
     {
         if (form_.Form5)
@@ -71,6 +80,7 @@ public:
         // once it is gone, the desktop takes a moment to activate the main
         // window again.
         activeAtEnd_ = TForm1::programActive();
+        outputList_.show();
         if (form_.Form5)
             form_.Form5->close();
     }
@@ -91,7 +101,11 @@ public:
         for (QWidget *window : windows)
             window->setEnabled(true);
     }
-    void processEvents() override { form_.processEventsDuringRun(); }
+    void processEvents() override
+    {
+        outputList_.showIfDue();
+        form_.processEventsDuringRun();
+    }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
     bool warn(const QString &text, corvane::DefaultButton defaultButton) override
@@ -111,6 +125,7 @@ public:
     }
 
 private:
+    corvane::LineFeed outputList_;
     bool activeAtEnd_ = false;
 };
 

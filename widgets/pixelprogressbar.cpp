@@ -69,8 +69,19 @@ PixelProgressBar *pageProgressBar(QWidget *page, const QString &objectName, cons
 
 void PixelProgressBar::sync()
 {
-    QProgressBar::setMaximum(std::max(maximum_, 1));
-    setValue(std::clamp(drawn_, 0, std::max(maximum_, 1)));
+    const int maximum = std::max(maximum_, 1);
+    const int value = std::clamp(drawn_, 0, maximum);
+    if (maximum == QProgressBar::maximum() && value == QProgressBar::value())
+        return;
+    // Qt's bar repaints itself at once when its value changes: with a run of
+    // thousands of small parts, the window would be drawn for every one.
+    // The value (and what a screen reader hears) changes now; the bar is
+    // drawn with the window's next paint.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    QProgressBar::setMaximum(maximum);
+    setValue(value);
+    setUpdatesEnabled(updates);
 }
 
 } // namespace corvane
