@@ -1,8 +1,10 @@
 #include "split/splitengine.h"
 
+#include "platform/backgroundjob.h"
 #include "platform/error.h"
 #include "platform/filenames.h"
 #include "platform/filestream.h"
+#include "platform/memory.h"
 #include "platform/progress.h"
 #include "platform/hashfeed.h"
 #include "split/checksumfile.h"
@@ -10,6 +12,7 @@
 #include "split/splitchecksums.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace corvane {
@@ -32,11 +35,50 @@ void setUpBar(PixelProgress &bar, int64_t parts)
     bar.setShown(true);
 }
 
+// The plan is read on a worker in slices this long, so that a cancel between
+// them is taken soon.
+constexpr std::chrono::milliseconds kPlanSlice{200};
+
+// Reads on where the parts end until `parts` of them are known or the plan
+// is whole; between slices `stops()` processes the host's events and says
+// whether the split stops there.
+bool planParts(PartPlanner &plan, int64_t parts, SplitHost &host, RunProgress &progress,
+               const std::function<bool()> &stops)
+{
+    while (!plan.whole() && plan.partsKnown() < parts) {
+        progress.planned = plan.reached();
+        BackgroundJob job([&plan, parts](BackgroundJob::Progress &slice) {
+            const auto until = std::chrono::steady_clock::now() + kPlanSlice;
+            plan.work([&] {
+                slice.done.store(plan.reached(), std::memory_order_relaxed);
+                return !slice.stopRequested.load(std::memory_order_relaxed)
+                    && std::chrono::steady_clock::now() < until && plan.partsKnown() < parts;
+            });
+        });
+        host.waitForPlan(job, [&progress](int64_t done) { progress.planned = done; });
+        job.finish();
+        progress.planned = -1;
+        if (stops())
+            return false;
+    }
+    progress.planned = -1;
+    return true;
+}
+
 } // namespace
+
+bool SplitHost::planFirst(const CutRule &rule, int64_t sourceSize)
+{
+    if (rule.at != CutAt::Records)
+        return true;
+    const std::optional<int64_t> memory = availableMemory();
+    return !memory || sourceSize <= *memory / 2;
+}
 
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, const path::Rules &rules)
 {
-    if (partSize < 1 || partSize > kMaxPartSize)
+    const CutRule rule = host.cutRule();
+    if (rule.equalParts == 0 && (partSize < 1 || partSize > kMaxPartSize))
         throw Error(partSizeLimitMessage());
 
     PixelProgress &bar = host.progressBar();
@@ -49,16 +91,44 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     std::optional<FileStream> source;
     std::optional<FileStream> part;
     QString unrepresentablePart;
+    std::optional<QString> notes; // of a split by records
     try {
         source = FileStream::openRead(sourcePath);
         const QString extension = path::extractFileExt(host.partNaming().chosenFileName, rules);
         const int64_t size = source->size();
-        const int64_t parts = partCount(size, partSize);
+        // A cancel while the parts' ends are read, or between parts.
+        const auto stops = [&] {
+            host.processEvents();
+            const bool closing = host.closeRequested();
+            if (!host.abortRequested() && !closing)
+                return false;
+            bar.setShown(false);
+            host.setMainWindowEnabled(true);
+            host.closeBusyDialog();
+            // A user who closed the window expects no further box.
+            if (!closing)
+                host.plainMessage(operationAbortedMessage());
+            source->close();
+            return true;
+        };
+        FileStream &input = *source;
+        PartPlanner plan(rule, partSize, size,
+                         [&input](char *buffer, int64_t count, int64_t offset) {
+                             return input.readAt(buffer, count, offset);
+                         });
+        progress.totalBytes = size;
+        if (!planParts(plan, host.planFirst(rule, size) ? kMaxPartCount + 1 : 1, host, progress, stops))
+            return;
+        const int64_t parts = plan.partCount();
         if (parts > kMaxPartCount)
             throw Error(partCountLimitMessage());
         setUpBar(bar, parts);
         progress.units = parts;
-        progress.totalBytes = size;
+        progress.unitsAbout = !plan.whole();
+        QByteArray firstLine(plan.repeatedLineSize(), Qt::Uninitialized);
+        if (!firstLine.isEmpty() && source->readAt(firstLine.data(), firstLine.size(), 0) != firstLine.size())
+            throw Error(streamReadErrorMessage());
+        progress.totalBytes = size + (parts - 1) * firstLine.size();
 
         QString setFileName, checksumPath; // of the first part's naming
         // Lane 0 hashes each part, lane 1 the whole file.
@@ -67,24 +137,24 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             hashes.emplace(2);
         QList<ChecksumLine> checksums;
 
-        for (int64_t k = 1; k <= parts; ++k) {
+        for (int64_t k = 1;; ++k) {
+            // Read part by part: the part's end first.
+            if (!plan.whole() && plan.partsKnown() < k) {
+                if (!planParts(plan, k, host, progress, stops))
+                    return;
+                progress.units = std::max(plan.partCount(), k);
+                progress.unitsAbout = !plan.whole();
+                progress.totalBytes = size + (progress.units - 1) * firstLine.size();
+            }
+            if (k > plan.partsKnown())
+                break;
             stepForUnitOfWork(bar);
             progress.unit = k;
             bar.setShown(true);
             const PartNaming naming = host.partNaming();
             const QString name = partFileName(naming, k, extension, rules);
-            host.processEvents();
-            const bool closing = host.closeRequested();
-            if (host.abortRequested() || closing) {
-                bar.setShown(false);
-                host.setMainWindowEnabled(true);
-                host.closeBusyDialog();
-                // A user who closed the window expects no further box.
-                if (!closing)
-                    host.plainMessage(operationAbortedMessage());
-                source->close();
+            if (stops())
                 return;
-            }
             // A name that does not come back as the same bytes could write
             // over a different file: the split ends before that part.
             if (!nameIsRepresentable(name)) {
@@ -102,9 +172,17 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
                 removeStaleChecksumFile(checksumPath, setFileName, extension);
             }
             part = FileStream::create(name);
+            if (k > 1 && !firstLine.isEmpty()) {
+                part->write(firstLine.constData(), firstLine.size());
+                if (hashes)
+                    hashes->feedLane(0, firstLine.constData(), firstLine.size());
+                progress.bytesDone += firstLine.size();
+            }
+            if (source->position() != plan.partBegin(k))
+                source->seek(plan.partBegin(k));
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.
-            copyUnitOfWork(*part, *source, std::min(partSize, size - source->position()), bar, progress, host,
+            copyUnitOfWork(*part, *source, plan.partEnd(k) - plan.partBegin(k), bar, progress, host,
                            TargetAfterCopy::Closed, hashes ? &*hashes : nullptr);
             part->close();
             if (hashes)
@@ -115,6 +193,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             checksums << ChecksumLine{setFileName, hashes->finish(1)};
             writeChecksumFile(checksumPath, checksums);
         }
+        if (unrepresentablePart.isEmpty())
+            notes = recordNotes(plan);
     } catch (...) {
         if (part)
             part->close();
@@ -132,6 +212,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     host.setMainWindowEnabled(true);
     if (!unrepresentablePart.isEmpty())
         host.plainMessage(unrepresentableNameMessage(unrepresentablePart));
+    else if (notes)
+        host.plainMessage(*notes);
 }
 
 } // namespace corvane
