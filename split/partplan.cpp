@@ -387,6 +387,13 @@ QString firstRecordSpansLinesMessage()
                           "the file without repeating the first line.");
 }
 
+QString plannedPartsText(const PartPlanner &plan)
+{
+    const int64_t parts = plan.partCount();
+    const QString count = parts == 1 ? QStringLiteral("1 part") : QStringLiteral("%1 parts").arg(parts);
+    return plan.whole() ? QStringLiteral("(%1)").arg(count) : QStringLiteral("(about %1)").arg(count);
+}
+
 std::optional<QString> recordNotes(const PartPlanner &plan)
 {
     QStringList notes;

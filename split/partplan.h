@@ -137,6 +137,9 @@ private:
 QString firstLineTooLongMessage(int64_t partSize);
 // The message when the first record spans lines and so cannot be repeated.
 QString firstRecordSpansLinesMessage();
+// What the auto-split page shows of the parts a plan will give: "(N parts)"
+// once it is whole, "(about N parts)" before.
+QString plannedPartsText(const PartPlanner &plan);
 // What a split by records tells at its end, or nothing.
 std::optional<QString> recordNotes(const PartPlanner &plan);
 

@@ -6,25 +6,28 @@ namespace corvane {
 
 namespace {
 
-const QString &checksumsKey()
-{
-    static const QString key = QStringLiteral("AutoSplit/WriteChecksumFile");
-    return key;
-}
-
 QSettings userSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("corvane"), QStringLiteral("corvane"));
 }
 
-} // namespace
+bool wanted(const char *key) { return userSettings().value(QLatin1String(key), false).toBool(); }
 
-bool checksumsWanted() { return userSettings().value(checksumsKey(), false).toBool(); }
-
-void setChecksumsWanted(bool wanted)
+void setWanted(const char *key, bool wanted)
 {
     QSettings settings = userSettings();
-    settings.setValue(checksumsKey(), wanted);
+    settings.setValue(QLatin1String(key), wanted);
 }
+
+} // namespace
+
+bool checksumsWanted() { return wanted("AutoSplit/WriteChecksumFile"); }
+void setChecksumsWanted(bool on) { setWanted("AutoSplit/WriteChecksumFile", on); }
+bool lineEndsWanted() { return wanted("AutoSplit/CutAtLineEnds"); }
+void setLineEndsWanted(bool on) { setWanted("AutoSplit/CutAtLineEnds", on); }
+bool recordsWanted() { return wanted("AutoSplit/Records"); }
+void setRecordsWanted(bool on) { setWanted("AutoSplit/Records", on); }
+bool repeatedFirstLineWanted() { return wanted("AutoSplit/RepeatFirstLine"); }
+void setRepeatedFirstLineWanted(bool on) { setWanted("AutoSplit/RepeatFirstLine", on); }
 
 } // namespace corvane
