@@ -262,7 +262,8 @@ public:
     // the target, driving the page's bar and disabling its controls in order.
     void JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                    const QList<QPushButton *> &controls, corvane::JoinPage page,
-                   const std::optional<corvane::SetChecksums> &checksums = std::nullopt);
+                   const std::optional<corvane::SetChecksums> &checksums = std::nullopt,
+                   const QByteArray &repeatedLine = {});
     void buildAutoMergePage();
     void BitBtn26Click();
     void LoadFiles();

@@ -6,6 +6,7 @@
 #include "join/joinchecks.h"
 #include "join/joinpageglue.h"
 #include "join/mergediscovery.h"
+#include "join/repeatedline.h"
 #include "join/setcheck.h"
 #include "join/splitsetfit.h"
 #include "platform/filenames.h"
@@ -183,19 +184,29 @@ void TForm1::BitBtn27Click()
         dialogs().message(failure->form, failure->text);
         return;
     }
+    // A set split with its first line repeated; and parts cut at line ends,
+    // whose sizes differ.
+    const std::optional<QByteArray> repeated = corvane::repeatedFirstLine(parts);
+    const std::optional<corvane::PartMisfit> misfit = corvane::firstMisfitPart(parts, corvane::regularFileSize);
+    const bool cutAtLineEnds = misfit && (repeated || corvane::partsEndAtLineEnds(parts));
     // A set with a checksum file is joined only when it is the set the file
     // lists, whole; its bytes are checked while they are joined.
     const std::optional<corvane::SetChecksums> checksums = corvane::readSetChecksums(output);
     if (checksums) {
-        if (const auto failure = corvane::setCheckFailure(*checksums, parts, corvane::regularFileSize)) {
+        if (const auto failure =
+                corvane::setCheckFailure(*checksums, parts, corvane::regularFileSize, cutAtLineEnds)) {
             dialogs().message(corvane::MessageForm::Error, *failure);
             return;
         }
     }
     // Parts of two different splits are joined only on the user's word.
-    if (const auto misfit = corvane::firstMisfitPart(parts, corvane::regularFileSize)) {
+    if (misfit && !cutAtLineEnds) {
         if (!dialogs().warn(corvane::mixedSetWarningText(*misfit)))
             return;
     }
-    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, checksums);
+    // Kept once, the line gives back the file that was split.
+    QByteArray dropped;
+    if (repeated && dialogs().confirm(corvane::keepLineOnceQuestion(parts.size(), *repeated)))
+        dropped = *repeated;
+    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, checksums, dropped);
 }

@@ -1,6 +1,7 @@
 #include "join/joinengine.h"
 
 #include "join/joinpreflight.h"
+#include "join/repeatedline.h"
 #include "platform/filestream.h"
 #include "platform/hashfeed.h"
 
@@ -44,6 +45,8 @@ struct Run {
     std::optional<HashFeed> hashes;
     QList<Sha256Digest> sourceDigests;
     Sha256Digest targetDigest{};
+    // Read from sources 2 ... n but not written.
+    QByteArray repeatedLine;
 
     Run(PixelProgress &bar, JoinHost &host, bool hashing) : bar(bar), host(host)
     {
@@ -53,10 +56,23 @@ struct Run {
     }
 };
 
-void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy after)
+// The bytes a source begins with that the target does not get.
+int64_t skippedOf(qsizetype sourceIndex, const Run &run)
+{
+    return sourceIndex > 0 ? run.repeatedLine.size() : 0;
+}
+
+void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy after, int64_t skipped)
 {
     source.seek(0);
-    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host, after,
+    if (skipped > 0) {
+        QByteArray head(qsizetype(skipped), Qt::Uninitialized);
+        if (source.read(head.data(), skipped) != skipped || head != run.repeatedLine)
+            throw Error(partLacksLineMessage(source.path()));
+        if (run.hashes)
+            run.hashes->feedLane(0, head.constData(), skipped);
+    }
+    copyUnitOfWork(target, source, source.size() - skipped, run.bar, run.progress, run.host, after,
                    run.hashes ? &*run.hashes : nullptr);
     if (run.hashes)
         run.sourceDigests << run.hashes->finish(0);
@@ -80,7 +96,8 @@ void copySources(const QStringList &sources, FileStream &target, Run &run)
             source.emplace(FileStream::openRead(sources.at(i)));
             // After the last source the worker closes the target: a slow
             // disk may write it out as it is closed. Its claim goes later.
-            copyWhole(*source, target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen);
+            copyWhole(*source, target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen,
+                      skippedOf(i, run));
             source->close();
         } catch (...) {
             if (source)
@@ -98,8 +115,8 @@ void copySources(const QStringList &sources, FileStream &target, Run &run)
 void writeTarget(const QStringList &sources, const QString &target, Run &run)
 {
     run.progress.units = sources.size();
-    for (const QString &source : sources)
-        run.progress.totalBytes += regularFileSize(source).value_or(0);
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        run.progress.totalBytes += regularFileSize(sources.at(i)).value_or(0) - skippedOf(i, run);
     FileStream out = FileStream::create(target);
     copySources(sources, out, run);
     out.close();
@@ -166,7 +183,7 @@ QString joinOverwriteText(const QString &target)
 QString joinDoneText(const QString &target) { return QStringLiteral("Target File Created: ") + target; }
 
 void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelProgress &bar, JoinHost &host,
-               JoinPage page, const std::optional<SetChecksums> &checksums)
+               JoinPage page, const std::optional<SetChecksums> &checksums, const QByteArray &repeatedLine)
 {
     // Own copies: events processed during the run may change what the page shows.
     const QStringList sources = sourceList;
@@ -178,7 +195,14 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     if (fileExists(target)) {
         // A set with parts missing would replace a whole file with a shorter
         // one: asked first, with No as the answer to a hurried Enter.
-        const auto mismatch = targetSizeMismatch(sources, target, regularFileSize);
+        // What the sources give: without the line repeated after the first.
+        const auto joinedSize = [&](const QString &path) -> std::optional<int64_t> {
+            const std::optional<int64_t> size = regularFileSize(path);
+            if (!size || path == target || path == sources.first())
+                return size;
+            return *size - repeatedLine.size();
+        };
+        const auto mismatch = targetSizeMismatch(sources, target, joinedSize);
         if (mismatch && !dialogs.warnDefaultNo(targetSizeWarningText(target, *mismatch)))
             return;
         if (!dialogs.warn(joinOverwriteText(target)))
@@ -187,6 +211,7 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
 
     host.runStarting();
     Run run(bar, host, checksums.has_value());
+    run.repeatedLine = repeatedLine;
     try {
         if (page == JoinPage::AutoMerge)
             runAutoMerge(sources, target, run);

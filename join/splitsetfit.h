@@ -27,4 +27,11 @@ std::optional<PartMisfit> firstMisfitPart(const QStringList &parts,
 // The warning asked before such a set is joined.
 QString mixedSetWarningText(const PartMisfit &misfit);
 
+// A split at line ends or by records makes parts of many sizes, each ending
+// with a line feed, but for the last and those cut inside a line longer than
+// the size, which are the largest of the set, the last included. True when the parts are so (the
+// last byte of each but the last is read; a part that cannot be read is left
+// to the join).
+bool partsEndAtLineEnds(const QStringList &parts);
+
 } // namespace corvane
