@@ -8,6 +8,9 @@
 //       sizes in bytes or with K, M or G (1024-based); default 1G, 3 rounds,
 //       parts of 100M
 //
+// With --csv it splits a CSV file at line ends, by records and with the
+// header repeated against split -C instead (bench_split_lines.cpp).
+//
 // With --checksums the engine also writes the set's checksum file, and a
 // further timed engine run without it comes in every round: the last line
 // then gives the ratio of the engine's times with and without checksums.
@@ -21,6 +24,7 @@
 // that many bytes and then at 2 MiB/s (slowtarget.h): only the engine runs,
 // and the bench prints its times and the longest stretches without event
 // processing; the parts are checked against the source.
+#include "bench_split_lines.h"
 #include "concatenation.h"
 #include "eventgaps.h"
 #include "slowtarget.h"
@@ -156,6 +160,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QStringList args = application.arguments();
+    if (args.removeAll("--csv") > 0)
+        return runCsvBench(args);
     const std::optional<int64_t> partOption = takeSizeOption(args, "--part");
     const std::optional<int64_t> slowAfter = takeSizeOption(args, "--slow-after");
     const bool checksums = args.removeAll("--checksums") > 0;
