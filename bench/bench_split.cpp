@@ -27,6 +27,7 @@
 #include "bench_split_lines.h"
 #include "concatenation.h"
 #include "eventgaps.h"
+#include "median.h"
 #include "slowtarget.h"
 #include "platform/copyworker.h"
 #include "platform/progress.h"
@@ -134,24 +135,6 @@ QStringList filesIn(const QString &folder)
         if (!name.endsWith(".sha256"))
             files << dir.filePath(name);
     return files;
-}
-
-bool sameBytes(const QString &a, const QString &b)
-{
-    QFile first(a), second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
-        return false;
-    while (!first.atEnd())
-        if (first.read(1 << 20) != second.read(1 << 20))
-            return false;
-    return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 // thread went without processing events during the engine's runs.
 #include "bench_split_lines.h"
 
+#include "concatenation.h"
 #include "eventgaps.h"
+#include "median.h"
 #include "platform/copyworker.h"
 #include "platform/progress.h"
 #include "split/partplan.h"
@@ -135,24 +137,6 @@ QStringList partsIn(const QString &folder)
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     return files;
-}
-
-bool sameBytes(const QString &a, const QString &b)
-{
-    QFile first(a), second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
-        return false;
-    while (!first.atEnd())
-        if (first.read(1 << 20) != second.read(1 << 20))
-            return false;
-    return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Mode {

@@ -1,36 +1,11 @@
 #include "split/lineends.h"
 
 #include "textcore/breakmasks.h"
+#include "textcore/maskbits.h"
 
 #include <cstring>
 
-#if defined(_MSC_VER)
-#include <intrin.h>
-#endif
-
 namespace corvane {
-
-int lowestBitOf(uint64_t mask)
-{
-#if defined(_MSC_VER)
-    unsigned long bit;
-    _BitScanForward64(&bit, mask);
-    return int(bit);
-#else
-    return __builtin_ctzll(mask);
-#endif
-}
-
-int highestBitOf(uint64_t mask)
-{
-#if defined(_MSC_VER)
-    unsigned long bit;
-    _BitScanReverse64(&bit, mask);
-    return int(bit);
-#else
-    return 63 - __builtin_clzll(mask);
-#endif
-}
 
 namespace {
 

@@ -49,8 +49,4 @@ private:
     uint64_t inside_ = 0; // all ones while a quote is open
 };
 
-// The set bits' positions: lowest and highest (the mask must not be 0).
-int lowestBitOf(uint64_t mask);
-int highestBitOf(uint64_t mask);
-
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/filestream.h"
 #include "split/partsize.h"
+#include "textcore/maskbits.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -132,19 +133,25 @@ bool PartPlanner::work(const std::function<bool()> &goOn)
             // part size it must leave room for more.
             if (!search_)
                 search_.reset(new Search(0, rule_.equalParts > 0 ? size_ : std::min(size_, partSize_ - 1), false));
-            while (!search_->over()) {
-                if (goOn && !goOn())
-                    return false;
-                search_->step(*this);
-            }
-            const std::optional<int64_t> lineFeed = search_->found;
+            if (!searchOn(goOn))
+                return false;
+            firstLineFound(search_->found);
             search_.reset();
-            firstLineFound(lineFeed);
         }
     }
     if (phase_ == Phase::Whole)
         return true;
     return rule_.at == CutAt::LineEnds ? workLines(goOn) : workRecords(goOn);
+}
+
+bool PartPlanner::searchOn(const std::function<bool()> &goOn)
+{
+    while (!search_->over()) {
+        if (goOn && !goOn())
+            return false;
+        search_->step(*this);
+    }
+    return true;
 }
 
 void PartPlanner::firstLineFound(std::optional<int64_t> lineFeed)
@@ -219,11 +226,8 @@ bool PartPlanner::workLines(const std::function<bool()> &goOn)
     while (phase_ != Phase::Whole) {
         if (!search_ && !nextLineSearch())
             continue;
-        while (!search_->over()) {
-            if (goOn && !goOn())
-                return false;
-            search_->step(*this);
-        }
+        if (!searchOn(goOn))
+            return false;
         const std::optional<int64_t> lineFeed = search_->found;
         search_.reset();
         lineSearchEnded(lineFeed);

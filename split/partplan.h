@@ -82,6 +82,9 @@ public:
 private:
     struct Search; // for a line feed in a range of the source, a window at a time
 
+    // Reads on in the search under way until it is over; false when `goOn`
+    // said stop first.
+    bool searchOn(const std::function<bool()> &goOn);
     bool workLines(const std::function<bool()> &goOn);
     bool workRecords(const std::function<bool()> &goOn);
     // Sets up the next search, cutting what needs no read; false when the

@@ -1,14 +1,13 @@
 #include "split/splitengine.h"
 
-#include "platform/backgroundjob.h"
 #include "platform/error.h"
 #include "platform/filenames.h"
 #include "platform/filestream.h"
-#include "platform/memory.h"
 #include "platform/progress.h"
 #include "platform/hashfeed.h"
 #include "split/checksumfile.h"
 #include "split/partsize.h"
+#include "split/planahead.h"
 #include "split/splitchecksums.h"
 
 #include <algorithm>
@@ -35,44 +34,16 @@ void setUpBar(PixelProgress &bar, int64_t parts)
     bar.setShown(true);
 }
 
-// The plan is read on a worker in slices this long, so that a cancel between
-// them is taken soon.
+// The wait for the next part's end is interrupted this often, so that a
+// cancel or a close is taken soon while the reading goes on.
 constexpr std::chrono::milliseconds kPlanSlice{200};
-
-// Reads on where the parts end until `parts` of them are known or the plan
-// is whole; between slices `stops()` processes the host's events and says
-// whether the split stops there.
-bool planParts(PartPlanner &plan, int64_t parts, SplitHost &host, RunProgress &progress,
-               const std::function<bool()> &stops)
-{
-    while (!plan.whole() && plan.partsKnown() < parts) {
-        progress.planned = plan.reached();
-        BackgroundJob job([&plan, parts](BackgroundJob::Progress &slice) {
-            const auto until = std::chrono::steady_clock::now() + kPlanSlice;
-            plan.work([&] {
-                slice.done.store(plan.reached(), std::memory_order_relaxed);
-                return !slice.stopRequested.load(std::memory_order_relaxed)
-                    && std::chrono::steady_clock::now() < until && plan.partsKnown() < parts;
-            });
-        });
-        host.waitForPlan(job, [&progress](int64_t done) { progress.planned = done; });
-        job.finish();
-        progress.planned = -1;
-        if (stops())
-            return false;
-    }
-    progress.planned = -1;
-    return true;
-}
 
 } // namespace
 
 bool SplitHost::planFirst(const CutRule &rule, int64_t sourceSize)
 {
-    if (rule.at != CutAt::Records)
-        return true;
-    const std::optional<int64_t> memory = availableMemory();
-    return !memory || sourceSize <= *memory / 2;
+    (void)sourceSize;
+    return rule.at != CutAt::Records;
 }
 
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, const path::Rules &rules)
@@ -116,19 +87,42 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
                          [&input](char *buffer, int64_t count, int64_t offset) {
                              return input.readAt(buffer, count, offset);
                          });
+        PlanAhead ahead(plan);
+        // Waits until part k's end is known, taking the events between
+        // slices of the wait; false when the split stops meanwhile.
+        const auto knowPart = [&](int64_t k) {
+            while (!ahead.knows(k)) {
+                PlanAhead::Until until(ahead, k, kPlanSlice);
+                host.waitForPlan(until, [&progress](int64_t done) {
+                    if (progress.unit == 0)
+                        progress.planned = done;
+                });
+                if (!ahead.knows(k) && stops())
+                    return false;
+            }
+            ahead.rethrow();
+            return true;
+        };
         progress.totalBytes = size;
-        if (!planParts(plan, host.planFirst(rule, size) ? kMaxPartCount + 1 : 1, host, progress, stops))
+        progress.planned = 0;
+        const bool known = knowPart(host.planFirst(rule, size) ? kMaxPartCount + 1 : 1);
+        progress.planned = -1;
+        if (!known)
             return;
-        const int64_t parts = plan.partCount();
+        const int64_t parts = ahead.partCount();
         if (parts > kMaxPartCount)
             throw Error(partCountLimitMessage());
         setUpBar(bar, parts);
-        progress.units = parts;
-        progress.unitsAbout = !plan.whole();
-        QByteArray firstLine(plan.repeatedLineSize(), Qt::Uninitialized);
+        QByteArray firstLine(ahead.repeatedLineSize(), Qt::Uninitialized);
         if (!firstLine.isEmpty() && source->readAt(firstLine.data(), firstLine.size(), 0) != firstLine.size())
             throw Error(streamReadErrorMessage());
-        progress.totalBytes = size + (parts - 1) * firstLine.size();
+        // The count as far as it is known; it is about until the reading is whole.
+        const auto countParts = [&] {
+            progress.units = ahead.partCount();
+            progress.unitsAbout = !ahead.whole();
+            progress.totalBytes = size + (progress.units - 1) * firstLine.size();
+        };
+        countParts();
 
         QString setFileName, checksumPath; // of the first part's naming
         // Lane 0 hashes each part, lane 1 the whole file.
@@ -138,16 +132,11 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         QList<ChecksumLine> checksums;
 
         for (int64_t k = 1;; ++k) {
-            // Read part by part: the part's end first.
-            if (!plan.whole() && plan.partsKnown() < k) {
-                if (!planParts(plan, k, host, progress, stops))
-                    return;
-                progress.units = std::max(plan.partCount(), k);
-                progress.unitsAbout = !plan.whole();
-                progress.totalBytes = size + (progress.units - 1) * firstLine.size();
-            }
-            if (k > plan.partsKnown())
+            if (!knowPart(k))
+                return;
+            if (ahead.whole() && k > ahead.partCount())
                 break;
+            countParts();
             stepForUnitOfWork(bar);
             progress.unit = k;
             bar.setShown(true);
@@ -178,11 +167,11 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
                     hashes->feedLane(0, firstLine.constData(), firstLine.size());
                 progress.bytesDone += firstLine.size();
             }
-            if (source->position() != plan.partBegin(k))
-                source->seek(plan.partBegin(k));
+            if (source->position() != ahead.partBegin(k))
+                source->seek(ahead.partBegin(k));
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.
-            copyUnitOfWork(*part, *source, plan.partEnd(k) - plan.partBegin(k), bar, progress, host,
+            copyUnitOfWork(*part, *source, ahead.partEnd(k) - ahead.partBegin(k), bar, progress, host,
                            TargetAfterCopy::Closed, hashes ? &*hashes : nullptr);
             part->close();
             if (hashes)

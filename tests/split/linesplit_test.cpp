@@ -62,6 +62,8 @@ public:
                     .arg(progress->unitsAbout ? " about" : "");
     }
     bool abortRequested() override { return abort; }
+    bool closeRequested() override { return closing; }
+    bool closing = false;
     void plainMessage(const QString &text) override { messages << text; }
 };
 
@@ -114,7 +116,7 @@ TEST(LineSplit, PartsBeginWithTheFirstLineWhichTheirChecksumsHoldAndTheWholeFile
                                           {QStringLiteral("list.csv"), sha256Of(source.bytes)}}));
 }
 
-TEST(LineSplit, TheCountIsKnownBeforeThePartsOrIsAboutWhileTheyAreReadPartByPart)
+TEST(LineSplit, TheCountIsKnownBeforeThePartsOrWhileTheyAreWritten)
 {
     // 200000 lines of 15 bytes in parts of 1 MiB: 69905 lines a part, three parts.
     const QByteArray text = QByteArray("0123456789abcd\n").repeated(200000);
@@ -126,12 +128,13 @@ TEST(LineSplit, TheCountIsKnownBeforeThePartsOrIsAboutWhileTheyAreReadPartByPart
         splitFile(source.path, int64_t(1) << 20, host);
         EXPECT_EQ(source.parts().join(), text);
         EXPECT_EQ(source.parts().first().size(), 69905 * 15);
-        // Rounds of events before the first part come between slices of reading.
+        // Rounds of events before the first part come between slices of
+        // reading; read ahead, the count may be about for a while.
         host.seen.removeAll(QStringLiteral("0 of 0"));
         if (first)
             EXPECT_EQ(host.seen, (QStringList{"1 of 3", "2 of 3", "3 of 3"}));
-        else // after the first part: 1 + the rest divided by the size, rounded up
-            EXPECT_EQ(host.seen.first(), "1 of 3 about");
+        else
+            EXPECT_TRUE(host.seen.first() == "1 of 3" || host.seen.first() == "1 of 3 about") << host.seen.first().toStdString();
         EXPECT_EQ(host.seen.last(), "3 of 3");
         EXPECT_EQ(host.atEnd, QStringLiteral("3000000 of 3000000 bytes, 3 units"));
     }
@@ -150,16 +153,20 @@ TEST(LineSplit, TellsAtTheEndOfPartsLargerThanTheSizeAndOfAQuoteNeverClosed)
                              "to run to the end of the file."));
 }
 
-TEST(LineSplit, ACancelWhileThePartsEndsAreReadLeavesNoPart)
+TEST(LineSplit, ACancelOrACloseWhileThePartsEndsAreReadLeavesNoPart)
 {
-    TextSource source(QByteArray("line\n").repeated(1000), QStringLiteral("a.txt"));
-    ModeHost host(source.naming(), CutRule{CutAt::LineEnds, true});
-    host.onEvents = [&](int) { host.abort = true; };
-    splitFile(source.path, 100, host);
-    EXPECT_GE(host.planWaits, 1);
-    EXPECT_TRUE(source.parts().isEmpty());
-    EXPECT_TRUE(host.listed.isEmpty());
-    EXPECT_EQ(host.messages, QStringList{operationAbortedMessage()});
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "close" : "cancel");
+        TextSource source(QByteArray("line\n").repeated(1000), QStringLiteral("a.txt"));
+        ModeHost host(source.naming(), CutRule{CutAt::LineEnds, true});
+        host.onEvents = [&](int) { (closing ? host.closing : host.abort) = true; };
+        splitFile(source.path, 100, host);
+        EXPECT_GE(host.planWaits, 1);
+        EXPECT_TRUE(source.parts().isEmpty());
+        EXPECT_TRUE(host.listed.isEmpty());
+        // A user who closed the window gets no box.
+        EXPECT_EQ(host.messages, closing ? QStringList() : QStringList{operationAbortedMessage()});
+    }
 }
 
 TEST(LineSplit, AFirstLineThatCannotBeRepeatedEndsTheSplitBeforeAnyPart)
