@@ -49,6 +49,9 @@ class LargeTextView;
 class EditorView;
 class EditorText;
 } // namespace corvane
+namespace corvane::cli {
+struct WindowOpening;
+} // namespace corvane::cli
 
 class TForm3;
 class TForm5;
@@ -133,6 +136,12 @@ public:
     // long and the program was not active as it ended.
     void noticeIfUnseen(std::chrono::steady_clock::time_point started, bool activeAtEnd,
                         const corvane::RunNotice &notice);
+
+    // The files the program was started with: their page is shown and its
+    // open command takes them, as if its file dialog had returned them. A
+    // file that cannot be read is named in the failure report instead
+    // (app/form1_arguments.cpp).
+    void openAtStart(const corvane::cli::WindowOpening &opening);
 
     // The other windows created at start-up.
     void setHelpWindow(TForm3 *form) { Form3 = form; }

@@ -5,10 +5,16 @@
 // the ratio engine/cat.
 //
 //   bench_join [parts=10] [MiB per part=100] [folder=system temp] [rounds=3] [--slow-after SIZE]
+//              [--command PROGRAM]
 //
 // The parts and both targets live in one temporary folder, so everything is
 // on the same file system. Each timed run starts after `sync`, with the old
 // target removed; the best of the rounds counts, the medians are printed too.
+//
+// With --command PROGRAM every round also times the command line's merge of
+// the same parts (`PROGRAM merge --output TARGET FIRST_PART`, the program's
+// start included), checks its target and prints the ratio command/engine
+// before the last lines.
 //
 // With --slow-after (bytes, or with K, M or G) the target writes at full
 // speed for that many bytes and then at 2 MiB/s (slowtarget.h): only the
@@ -148,6 +154,19 @@ double timeCat(const QStringList &parts, const QString &target)
     return clock.nsecsElapsed() / 1e9;
 }
 
+double timeCommand(const QString &program, const QString &firstPart, const QString &target)
+{
+    QFile::remove(target);
+    syncDisks();
+    QProcess command;
+    QElapsedTimer clock;
+    clock.start();
+    command.start(program, {QStringLiteral("merge"), QStringLiteral("--output"), target, firstPart});
+    if (!command.waitForFinished(-1) || command.exitStatus() != QProcess::NormalExit || command.exitCode() != 0)
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,6 +174,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     const std::optional<int64_t> slowAfter = takeSizeOption(args, QStringLiteral("--slow-after"));
+    const std::optional<QString> command = takeTextOption(args, QStringLiteral("--command"));
     const int count = argOr(args, 1, 10);
     const int mib = argOr(args, 2, 100);
     const QString base = args.size() > 3 && !args[3].isEmpty() ? args[3] : QDir::tempPath();
@@ -215,6 +235,8 @@ int main(int argc, char **argv)
         return whole ? 0 : 1;
     }
     const QString catTarget = dir.filePath(QStringLiteral("cat.bin"));
+    const QString commandTarget = dir.filePath(QStringLiteral("command.bin"));
+    std::vector<double> commandTimes;
     double bestEngine = std::numeric_limits<double>::max();
     double bestCat = std::numeric_limits<double>::max();
     std::vector<double> engineTimes, catTimes, longestGaps;
@@ -240,6 +262,15 @@ int main(int argc, char **argv)
                        .arg(gaps.longestMilliseconds(), 0, 'f', 1)
                        .arg(gaps.calls())
                 << Qt::endl;
+            if (command) {
+                commandTimes.push_back(timeCommand(*command, parts.first(), commandTarget));
+                if (commandTimes.back() < 0) {
+                    out << "the command failed: " << *command << Qt::endl;
+                    return 2;
+                }
+                out << QStringLiteral("round %1: command %2 s").arg(round).arg(commandTimes.back(), 0, 'f', 3)
+                    << Qt::endl;
+            }
             engineTimes.push_back(engine);
             catTimes.push_back(cat);
             longestGaps.push_back(gaps.longestMilliseconds());
@@ -257,6 +288,17 @@ int main(int argc, char **argv)
                .arg(median(longestGaps), 0, 'f', 1)
                .arg(*std::max_element(longestGaps.begin(), longestGaps.end()), 0, 'f', 1)
         << Qt::endl;
+    if (command) {
+        const bool commandSame = sameBytes(engineTarget, commandTarget);
+        out << "identical bytes (command): " << (commandSame ? "yes" : "NO") << Qt::endl;
+        out << QStringLiteral("medians: command merge %1 s, engine %2 s, ratio command/engine %3")
+                   .arg(median(commandTimes), 0, 'f', 3)
+                   .arg(median(engineTimes), 0, 'f', 3)
+                   .arg(median(commandTimes) / median(engineTimes), 0, 'f', 3)
+            << Qt::endl;
+        if (!commandSame)
+            return 1;
+    }
     out << QStringLiteral("medians: engine %1 s, cat %2 s, ratio engine/cat %3")
                .arg(median(engineTimes), 0, 'f', 3)
                .arg(median(catTimes), 0, 'f', 3)

@@ -4,7 +4,7 @@
 // longest time the window's thread went without processing events during a
 // run (the engine copies on a worker; the thread waits in its event loop).
 //
-//   bench_split [size [rounds]] [--part SIZE] [--slow-after SIZE] [--checksums]
+//   bench_split [size [rounds]] [--part SIZE] [--slow-after SIZE] [--checksums] [--command PROGRAM]
 //       sizes in bytes or with K, M or G (1024-based); default 1G, 3 rounds,
 //       parts of 100M
 //
@@ -14,6 +14,11 @@
 // With --checksums the engine also writes the set's checksum file, and a
 // further timed engine run without it comes in every round: the last line
 // then gives the ratio of the engine's times with and without checksums.
+//
+// With --command PROGRAM every round also times the command line's split of
+// the same source into a folder of its own (`PROGRAM split --size P --into
+// FOLDER SOURCE`, the program's start included), checks its parts against
+// the engine's and prints the ratio command/engine before the last line.
 //
 // The source goes into a temporary folder under TMPDIR. One untimed run of
 // each side comes first; the timed rounds then alternate which side goes
@@ -148,12 +153,15 @@ int main(int argc, char *argv[])
     const std::optional<int64_t> partOption = takeSizeOption(args, "--part");
     const std::optional<int64_t> slowAfter = takeSizeOption(args, "--slow-after");
     const bool checksums = args.removeAll("--checksums") > 0;
+    const std::optional<QString> command = takeTextOption(args, "--command");
     const std::optional<int64_t> size = args.size() > 1 ? parseByteSize(args[1]) : int64_t(1) << 30;
     const int rounds = args.size() > 2 ? args[2].toInt() : 3;
     if (partOption)
         partSize = *partOption;
-    if (!size || rounds < 1 || partSize < 1 || partSize > INT32_MAX || (slowAfter && *slowAfter < 0))
-        fail("usage: bench_split [size[K|M|G] [rounds]] [--part SIZE] [--slow-after SIZE]");
+    if (!size || rounds < 1 || partSize < 1 || partSize > INT32_MAX || (slowAfter && *slowAfter < 0)
+        || (command && command->isEmpty()))
+        fail("usage: bench_split [size[K|M|G] [rounds]] [--part SIZE] [--slow-after SIZE] [--checksums] "
+             "[--command PROGRAM]");
     if (slowAfter && !slowTargetAvailable())
         fail("--slow-after needs the fault-hook build of the streams (a build with the tests, on Linux)");
     const QString splitProgram = QStandardPaths::findExecutable("split");
@@ -167,6 +175,7 @@ int main(int argc, char *argv[])
     const QString source = temp.filePath("source.bin");
     const QString engineFolder = temp.filePath("engine");
     const QString coreutilsFolder = temp.filePath("coreutils");
+    const QString commandFolder = temp.filePath("command");
     writeSource(source, *size);
     std::printf("source: %lld bytes in %s; parts of %lld bytes\n", static_cast<long long>(*size),
                 qPrintable(temp.path()), static_cast<long long>(partSize));
@@ -201,14 +210,26 @@ int main(int argc, char *argv[])
         run(splitProgram, {"-b", QString::number(partSize), source, coreutilsFolder + "/part_"});
         return clock.nsecsElapsed() / 1e9;
     };
-    // The engine's parts in part order.
-    auto engineParts = [&] {
-        QStringList parts = filesIn(engineFolder);
+    auto commandRun = [&] {
+        emptyFolder(commandFolder);
+        run(syncProgram, {});
+        QStringList arguments = {"split", "--size", QString::number(partSize), "--into", commandFolder, source};
+        if (checksums)
+            arguments.insert(1, "--checksum");
+        QElapsedTimer clock;
+        clock.start();
+        run(*command, arguments);
+        return clock.nsecsElapsed() / 1e9;
+    };
+    // A folder's parts in part order.
+    auto partsIn = [&](const QString &folder) {
+        QStringList parts = filesIn(folder);
         std::sort(parts.begin(), parts.end(), [](const QString &a, const QString &b) {
             return a.size() != b.size() ? a.size() < b.size() : a < b;
         });
         return parts;
     };
+    auto engineParts = [&] { return partsIn(engineFolder); };
 
     if (slowAfter) {
         std::vector<double> times;
@@ -230,8 +251,10 @@ int main(int argc, char *argv[])
 
     engineRun(checksums);
     coreutilsRun();
+    if (command)
+        commandRun();
     longestGaps.clear();
-    std::vector<double> engineTimes, coreutilsTimes, plainTimes;
+    std::vector<double> engineTimes, coreutilsTimes, plainTimes, commandTimes;
     for (int round = 1; round <= rounds; ++round) {
         const bool engineFirst = round % 2 == 1;
         double engine = 0, coreutils = 0;
@@ -245,6 +268,10 @@ int main(int argc, char *argv[])
             coreutils = coreutilsRun(), engine = engineRun(checksums);
         if (checksums)
             std::printf("round %d: engine without checksums %.3f s\n", round, plainTimes.back());
+        if (command) {
+            commandTimes.push_back(commandRun());
+            std::printf("round %d: command %.3f s\n", round, commandTimes.back());
+        }
         engineTimes.push_back(engine);
         coreutilsTimes.push_back(coreutils);
         std::printf("round %d (%s first): engine %.3f s, coreutils %.3f s, longest gap between event "
@@ -268,6 +295,17 @@ int main(int argc, char *argv[])
     std::printf("longest gap between event processing while copying: median %.1f ms, worst %.1f ms (of %d runs)\n",
                 median(longestGaps), *std::max_element(longestGaps.begin(), longestGaps.end()), rounds);
     const double engine = median(engineTimes), coreutils = median(coreutilsTimes);
+    if (command) {
+        const QStringList commandParts = partsIn(commandFolder);
+        const QStringList sameParts = engineParts();
+        if (commandParts.size() != sameParts.size())
+            fail("the command wrote another number of parts than the engine");
+        for (qsizetype i = 0; i < sameParts.size(); ++i)
+            if (!sameBytes(sameParts[i], commandParts[i]))
+                fail("parts differ: " + sameParts[i] + " and " + commandParts[i]);
+        std::printf("command %s split %.3f s, engine %.3f s (medians of %d), ratio command/engine %.3f\n",
+                    qPrintable(*command), median(commandTimes), engine, rounds, median(commandTimes) / engine);
+    }
     if (checksums) {
         const QString checksumFile = corvane::checksumFilePath(engineFolder + "/source.bin");
         if (corvane::readChecksumFile(checksumFile).size() != engineParts().size() + 1)

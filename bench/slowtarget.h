@@ -44,6 +44,18 @@ inline std::optional<int64_t> takeSizeOption(QStringList &args, const QString &n
     return size.value_or(-1);
 }
 
+// Takes "--NAME VALUE" out of the arguments; nothing when absent, an empty
+// text when the value is missing.
+inline std::optional<QString> takeTextOption(QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    const QString value = at + 1 < args.size() ? args[at + 1] : QString();
+    args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    return value;
+}
+
 inline bool slowTargetAvailable()
 {
 #if defined(BENCH_SLOWED_TARGET)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks Corvane's Debian package the way Debian checks packages: lintian
 # with no error and no warning, the AppStream metadata with appstreamcli and
-# the menu entry with desktop-file-validate.
+# the menu entry with desktop-file-validate; and that the file manager's
+# service menu and the bash completion are in it.
 #   bash desktop/check-package.sh <corvane_*.deb>
 #   bash desktop/check-package.sh --make <build folder>   makes the package from
 #                                                         a build first (cpack)
@@ -53,5 +54,14 @@ else
   [ -z "$findings" ] || { say "desktop-file-validate: $findings"; failed=1; }
 fi
 
+for file in usr/share/kio/servicemenus/corvane-servicemenu.desktop usr/share/bash-completion/completions/corvane; do
+  [ -f "$scratch/tree/$file" ] || { say "no /$file in the package"; failed=1; }
+done
+completion="$scratch/tree/usr/share/bash-completion/completions/corvane"
+if [ -f "$completion" ] && ! bash -n "$completion"; then
+  say "bash cannot read the completion file"
+  failed=1
+fi
+
 [ $failed -eq 0 ] || die "$(basename "$deb") does not pass"
-say "$(basename "$deb"): lintian, appstreamcli and desktop-file-validate find nothing"
+say "$(basename "$deb"): lintian, appstreamcli and desktop-file-validate find nothing; service menu and completion present"

@@ -3,12 +3,8 @@
 // split file's name in the parts' folder.
 #include "app/Unit1.h"
 
-#include "join/joinchecks.h"
 #include "join/joinpageglue.h"
-#include "join/mergediscovery.h"
-#include "join/repeatedline.h"
-#include "join/setcheck.h"
-#include "join/splitsetfit.h"
+#include "join/mergestart.h"
 #include "platform/filenames.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/progresslinelabel.h"
@@ -113,17 +109,10 @@ void TForm1::BitBtn26Click()
     Edit5->clear();
     showSetSummary(QString());
     const QString firstPart = OpenDialog4.fileName;
-    if (!corvane::fileExists(firstPart)) {
-        dialogs().plain(QStringLiteral("File Doesn't Exists! You must select existing file!"));
+    if (const std::optional<QString> refusal = corvane::firstPartRefusal(firstPart)) {
+        dialogs().plain(*refusal);
         return;
     }
-    if (!corvane::namesFirstPart(firstPart)) {
-        dialogs().plain(QStringLiteral("This file doesn't contain the substring \"_part_1\" suffix. "
-                                       "Please, select the first part file!"));
-        return;
-    }
-    // A named pipe, a device or a file a running join writes is no part.
-    corvane::refuseIfNotReadable(firstPart);
     Edit4->setText(firstPart);
     LoadFiles();
 }
@@ -133,23 +122,13 @@ void TForm1::LoadFiles()
     const QString firstPart = OpenDialog4.fileName;
     if (firstPart.isEmpty())
         return;
-    // Only regular files count as parts. A candidate whose name does not
-    // survive the round trip to the system's bytes could stand for another
-    // file: the set is refused.
-    QString unrepresentable;
-    const auto isPart = [&unrepresentable](const QString &candidate) {
-        if (!corvane::nameIsRepresentable(candidate)) {
-            unrepresentable = candidate;
-            return false;
-        }
-        return corvane::isRegularFile(candidate);
-    };
-    const corvane::MergeSet set = corvane::discoverMergeSet(firstPart, isPart);
-    if (!unrepresentable.isEmpty()) {
+    const corvane::FoundSet found = corvane::findMergeSet(firstPart);
+    if (!found.unrepresentable.isEmpty()) {
         Edit4->clear();
-        dialogs().plain(corvane::unrepresentableNameMessage(unrepresentable));
+        dialogs().plain(corvane::unrepresentableNameMessage(found.unrepresentable));
         return;
     }
+    const corvane::MergeSet &set = found.set;
     ListBox2->addItems(set.parts);
     Edit5->setText(set.mergedName);
     int64_t bytes = 0;
@@ -180,33 +159,8 @@ void TForm1::BitBtn27Click()
 {
     const QStringList parts = corvane::ui::itemTexts(*ListBox2);
     const QString output = Edit5->text();
-    if (const auto failure = corvane::autoMergeCheck(parts, output)) {
-        dialogs().message(failure->form, failure->text);
-        return;
-    }
-    // A set split with its first line repeated; and parts cut at line ends,
-    // whose sizes differ.
-    const std::optional<QByteArray> repeated = corvane::repeatedFirstLine(parts);
-    const std::optional<corvane::PartMisfit> misfit = corvane::firstMisfitPart(parts, corvane::regularFileSize);
-    const bool cutAtLineEnds = misfit && (repeated || corvane::partsEndAtLineEnds(parts));
-    // A set with a checksum file is joined only when it is the set the file
-    // lists, whole; its bytes are checked while they are joined.
-    const std::optional<corvane::SetChecksums> checksums = corvane::readSetChecksums(output);
-    if (checksums) {
-        if (const auto failure =
-                corvane::setCheckFailure(*checksums, parts, corvane::regularFileSize, cutAtLineEnds)) {
-            dialogs().message(corvane::MessageForm::Error, *failure);
-            return;
-        }
-    }
-    // Parts of two different splits are joined only on the user's word.
-    if (misfit && !cutAtLineEnds) {
-        if (!dialogs().warn(corvane::mixedSetWarningText(*misfit)))
-            return;
-    }
-    // Kept once, the line gives back the file that was split.
-    QByteArray dropped;
-    if (repeated && dialogs().confirm(corvane::keepLineOnceQuestion(parts.size(), *repeated)))
-        dropped = *repeated;
-    JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, checksums, dropped);
+    const corvane::MergeStart start = corvane::checkMergeStart(parts, output, output, dialogs());
+    if (start.go)
+        JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, start.checksums,
+                  start.repeatedLine);
 }

@@ -18,6 +18,26 @@ QString mergedName(const QString &firstPart)
     return merged.remove(firstPartMarker() + path::extractFileExt(firstPart), Qt::CaseSensitive);
 }
 
+std::optional<QString> firstPartOfSet(const QString &part, const path::Rules &rules)
+{
+    const QString fileName = path::extractFileName(part, rules);
+    const QString extension = path::extractFileExt(fileName, rules);
+    const QString numbered = fileName.chopped(extension.size());
+    const qsizetype suffix = numbered.lastIndexOf(QStringLiteral("_part_"));
+    if (suffix < 1)
+        return std::nullopt;
+    const QString number = numbered.mid(suffix + 6);
+    if (number.isEmpty() || number.front() == QLatin1Char('0'))
+        return std::nullopt;
+    for (const QChar digit : number)
+        if (digit < QLatin1Char('0') || digit > QLatin1Char('9'))
+            return std::nullopt;
+    const QString splitName = numbered.left(suffix);
+    if (path::extractFileExt(splitName, rules) != extension)
+        return std::nullopt;
+    return path::extractFilePath(part, rules) + splitName + firstPartMarker() + extension;
+}
+
 MergeSet discoverMergeSet(const QString &firstPart, const std::function<bool(const QString &)> &exists)
 {
     MergeSet set;

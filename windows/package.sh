@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes BUILD/corvane-<version>-windows-x64.zip: corvane.exe with every DLL
-# it loads (Qt, QScintilla, the mingw runtime), Qt's windows platform and
-# style plugins and the help pages, in one folder that runs where it is
-# unpacked.
+# Makes BUILD/corvane-<version>-windows-x64.zip: corvane.exe and its console
+# twin corvane-cli.exe (the commands, for the console it is started from)
+# with every DLL they load (Qt, QScintilla, the mingw runtime), Qt's windows
+# platform and style plugins and the help pages, in one folder that runs
+# where it is unpacked.
 #   bash windows/package.sh BUILD PREFIX     (from the top of the source tree)
 set -euo pipefail
 build_dir="$1"
@@ -40,11 +41,11 @@ copy_imports() {
   done
 }
 
-cp "$build_dir/corvane.exe" "$stage/"
+cp "$build_dir/corvane.exe" "$build_dir/corvane-cli.exe" "$stage/"
 cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp -r help/pages "$stage/help"
-for program in "$stage/corvane.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll; do
+for program in "$stage/corvane.exe" "$stage/corvane-cli.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll; do
   copy_imports "$program"
 done
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll

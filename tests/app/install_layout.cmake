@@ -1,8 +1,9 @@
 # Installs the built program into a fresh folder and checks that it is laid
 # out as a Linux installation: the program on the PATH, its help where the
 # program looks for it, the menu entry (valid for desktop-file-validate), the
-# icon in the hicolor theme, the AppStream metadata, the manual page, the
-# copyright and the changelog.
+# file manager's service menu, the bash completion, the icon in the hicolor
+# theme, the AppStream metadata, the manual page, the copyright and the
+# changelog.
 #   cmake -DBUILD_DIR=<build folder> -DPREFIX=<scratch folder> -DVALIDATOR=<desktop-file-validate>
 #         -P install_layout.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -27,7 +28,8 @@ if(NOT installed_program)
 endif()
 
 set(sizes 16 24 32 48 64 128 256)
-set(files share/corvane/help/index.html share/applications/corvane.desktop
+set(files share/corvane/help/index.html share/corvane/help/commandline.html share/applications/corvane.desktop
+          share/kio/servicemenus/corvane-servicemenu.desktop share/bash-completion/completions/corvane
           share/icons/hicolor/scalable/apps/corvane.svg share/metainfo/org.example.corvane.metainfo.xml
           share/man/man1/corvane.1.gz share/doc/corvane/copyright share/doc/corvane/changelog.gz)
 foreach(n IN LISTS sizes)
@@ -64,9 +66,12 @@ if(EXISTS "${entry}")
   if(NOT result EQUAL 0 OR NOT output STREQUAL "")
     list(APPEND problems "desktop-file-validate (${result}): ${output}")
   endif()
-  # The entry starts the installed program and shows the installed icon.
+  # The entry starts the installed program with the files chosen in the file
+  # manager, offered for any file, and shows the installed icon.
   file(STRINGS "${entry}" lines)
-  foreach(line "Name=Corvane" "Exec=corvane" "Icon=corvane" "Terminal=false" "Categories=Utility;FileTools;")
+  foreach(line "Name=Corvane" "Exec=corvane %F" "Icon=corvane" "Terminal=false" "Categories=Utility;FileTools;"
+               "MimeType=application/octet-stream;" "Exec=corvane --page autosplit %F"
+               "Exec=corvane --page automerge %F")
     if(NOT line IN_LIST lines)
       list(APPEND problems "the desktop entry lacks the line ${line}")
     endif()

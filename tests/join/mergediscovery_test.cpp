@@ -95,3 +95,36 @@ TEST(MergeDiscovery, APathWithoutTheMarkerListsAtMostItselfAndAnEmptyPathNothing
     EXPECT_TRUE(none.parts.isEmpty());
     EXPECT_TRUE(none.mergedName.isEmpty());
 }
+
+TEST(MergeDiscovery, AnyPartNameLeadsToItsSetsFirstPart)
+{
+    const auto &posix = corvane::path::posixRules();
+    const auto &windows = corvane::path::windowsRules();
+    const struct {
+        const char *part;
+        const corvane::path::Rules &rules;
+        std::optional<QString> first;
+    } cases[] = {
+        {"/v/movie.avi_part_12.avi", posix, "/v/movie.avi_part_1.avi"},
+        {"/v/movie.avi_part_1.avi", posix, "/v/movie.avi_part_1.avi"},
+        {"/v/archive.tar.gz_part_3.gz", posix, "/v/archive.tar.gz_part_1.gz"},
+        {"/v1.2/README_part_2", posix, "/v1.2/README_part_1"},
+        {"/v/notes_part_1.txt_part_2.txt", posix, "/v/notes_part_1.txt_part_1.txt"},
+        {"C:\\v\\movie.avi_part_2.avi", windows, "C:\\v\\movie.avi_part_1.avi"},
+        {"D:movie.avi_part_2.avi", windows, "D:movie.avi_part_1.avi"},
+        // Not part names.
+        {"/v/movie.avi", posix, std::nullopt},
+        {"/v/notes_part_1.txt", posix, std::nullopt},
+        {"/v/movie.avi_part_2.mkv", posix, std::nullopt},
+        {"/v/movie.avi_part_0.avi", posix, std::nullopt},
+        {"/v/movie.avi_part_02.avi", posix, std::nullopt},
+        {"/v/movie.avi_part_2a.avi", posix, std::nullopt},
+        {"/v/_part_2", posix, std::nullopt},
+        {"/v/movie.avi_PART_2.avi", posix, std::nullopt},
+        {"/x_part_2/movie.avi", posix, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(corvane::firstPartOfSet(QString::fromUtf8(c.part), c.rules), c.first);
+    }
+}

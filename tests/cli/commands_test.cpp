@@ -1,0 +1,207 @@
+// The commands from a shell with no display: what they write, what they
+// refuse, what they say and their exit status.
+#include "program_fixture.h"
+#include "platform/system.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using corvane::test::ProgramResult;
+using corvane::test::ProgramTest;
+using corvane::test::readAll;
+
+namespace {
+
+using Commands = ProgramTest;
+
+QByteArray lines(std::initializer_list<QString> items)
+{
+    QByteArray text;
+    for (const QString &item : items)
+        text += item.toUtf8() + '\n';
+    return text;
+}
+
+} // namespace
+
+TEST_F(Commands, HelpVersionAndUsageErrorsNeedNoDisplay)
+{
+    ProgramResult r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.isEmpty());
+    for (const char *word : {"corvane split", "corvane merge", "corvane join", "corvane verify", "--size",
+                             "--parts", "--checksum", "--into", "--output", "--force", "--page", "--version"})
+        EXPECT_TRUE(r.out.contains(word)) << word;
+
+    r = run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "corvane " CORVANE_VERSION "\n");
+
+    r = run({"--bogus"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err, "corvane: unrecognized option '--bogus'\nTry 'corvane --help' for more information.\n");
+
+    for (const QStringList &usage : {QStringList{"split", "a.bin"}, QStringList{"--page", "nowhere", "a.bin"},
+                                     QStringList{"split", "--size", "abc", "a.bin"},
+                                     QStringList{"split", "--size", "0", "a.bin"},
+                                     QStringList{"split", "--size", "2048MB", "a.bin"},
+                                     QStringList{"split", "--parts", "0", "a.bin"}}) {
+        SCOPED_TRACE(usage.join(' ').toStdString());
+        r = run(usage);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.startsWith("corvane: ")) << r.err.toStdString();
+    }
+    EXPECT_EQ(run({"split", "--size", "abc", "a.bin"}).err, "corvane: 'abc' is not a valid integer value.\n");
+}
+
+TEST_F(Commands, SplitListsItsPartsAndMergeJoinsThemBack)
+{
+    const QByteArray bytes = corvane::test::patternBytes(1 << 20 | 123);
+    const QString source = dir.write("movie.avi", bytes);
+    ProgramResult r = run({"split", "--size", "256KB", "movie.avi"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    QStringList parts;
+    for (int k = 1; k <= 5; ++k)
+        parts << QDir::toNativeSeparators(dir.file(QStringLiteral("movie.avi_part_%1.avi").arg(k)));
+    EXPECT_EQ(r.out, lines({parts[0], parts[1], parts[2], parts[3], parts[4]}));
+    QByteArray joined;
+    for (const QString &part : parts)
+        joined += readAll(part);
+    EXPECT_EQ(joined, bytes);
+    EXPECT_EQ(readAll(parts[4]).size(), 123);
+
+    r = run({"merge", "-o", "back/movie.avi", "movie.avi_part_1.avi"});
+    EXPECT_EQ(r.exitCode, 1) << "no folder back/ yet";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("back"));
+    r = run({"merge", "-o", "back/movie.avi", "movie.avi_part_1.avi"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readAll(dir.file("back/movie.avi")), bytes);
+    EXPECT_EQ(r.err,
+              "corvane: Target File Created: " + QDir::toNativeSeparators(dir.file("back/movie.avi")).toUtf8() + '\n');
+}
+
+TEST_F(Commands, SplitByPartsCountIntoAnotherFolder)
+{
+    dir.write("data", "0123456789");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    const ProgramResult r = run({"split", "--parts", "3", "--into", "out", "data"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readAll(dir.file("out/data_part_1")), "0123");
+    EXPECT_EQ(readAll(dir.file("out/data_part_2")), "4567");
+    EXPECT_EQ(readAll(dir.file("out/data_part_3")), "89");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("out/data_part_4")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("data_part_1")));
+}
+
+TEST_F(Commands, TheChecksumFileIsOneThatSha256sumAccepts)
+{
+    const QString sha256sum = QStandardPaths::findExecutable("sha256sum");
+    if (sha256sum.isEmpty())
+        GTEST_SKIP() << "no sha256sum on this system";
+    dir.write("disk image.img", corvane::test::patternBytes(300000));
+    const ProgramResult r = run({"split", "--size", "100000B", "--checksum", "disk image.img"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const ProgramResult check =
+        corvane::test::runProgram(sha256sum, {"-c", "disk image.img.sha256"}, dir.path());
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_EQ(check.out.count("OK\n"), 5) << "four parts (the last one empty) and the whole file";
+}
+
+TEST_F(Commands, VerifyNamesEachPartThatDiffers)
+{
+    dir.write("a.bin", corvane::test::patternBytes(40000));
+    ASSERT_EQ(run({"split", "--size", "10000", "--checksum", "a.bin"}).exitCode, 0);
+    ProgramResult r = run({"verify", "a.bin.sha256"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("match the checksum file")) << r.err.toStdString();
+
+    QByteArray part = readAll(dir.file("a.bin_part_2.bin"));
+    part[5000] = char(part[5000] ^ 1);
+    corvane::test::writeAll(dir.file("a.bin_part_2.bin"), part);
+    r = run({"verify", "a.bin.sha256"});
+    EXPECT_EQ(r.exitCode, 1);
+    const QByteArray second = QDir::toNativeSeparators(dir.file("a.bin_part_2.bin")).toUtf8();
+    EXPECT_TRUE(r.err.contains("Part 2 of 5, " + second + ", differs")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Part 1 of")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Part 3 of")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("SHA-256 checksum differs")) << "the whole file too";
+
+    // A part that is gone is named before anything is read.
+    QFile::remove(dir.file("a.bin_part_3.bin"));
+    r = run({"verify", "a.bin.sha256"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("a.bin_part_3.bin is missing")) << r.err.toStdString();
+
+    EXPECT_EQ(run({"verify", "a.bin"}).exitCode, 1);
+    EXPECT_EQ(run({"verify", "none.sha256"}).exitCode, 1);
+}
+
+TEST_F(Commands, AnExistingFileIsReplacedOnlyWithForce)
+{
+    const QString source = dir.write("notes.txt", "one two three");
+    ASSERT_EQ(run({"split", "--size", "5", "notes.txt"}).exitCode, 0);
+    // The merged name is the split file itself, which is still there.
+    corvane::test::writeAll(source, "ONE TWO THREE");
+    const QDateTime modified = QFileInfo(source).lastModified();
+    ProgramResult r = run({"merge", "notes.txt_part_1.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readAll(source), "ONE TWO THREE");
+    EXPECT_EQ(QFileInfo(source).lastModified(), modified);
+    const QByteArray shownSource = QDir::toNativeSeparators(source).toUtf8();
+    EXPECT_EQ(r.err, "corvane: Your Target File Already Exists: \n\n" + shownSource
+                         + "\n\nIf you click \"Yes\", the current file content will be lost. Do you really want to "
+                           "replace existing file?\ncorvane: Answered No. Run the command again with --force to answer "
+                           "Yes.\n");
+
+    // A file of another size is asked about first, and kept as well.
+    corvane::test::writeAll(source, "a longer text than the parts hold");
+    r = run({"merge", "notes.txt_part_1.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readAll(source), "a longer text than the parts hold");
+
+    r = run({"merge", "--force", "notes.txt_part_1.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readAll(source), "one two three");
+
+    dir.write("a", "A");
+    dir.write("b", "B");
+    const QString target = dir.write("t.txt", "old");
+    EXPECT_EQ(run({"join", "--output", "t.txt", "a", "b", "a"}).exitCode, 1);
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(run({"join", "-f", "--output", "t.txt", "a", "b", "a"}).exitCode, 0);
+    EXPECT_EQ(readAll(target), "ABA");
+}
+
+TEST_F(Commands, RefusalsAndFailuresInThePagesWordsExitWithOne)
+{
+    dir.write("a.bin", "A");
+    dir.write("x.txt_part_2.txt", "x");
+    const struct {
+        QStringList arguments;
+        QByteArray message;
+    } cases[] = {
+        {{"split", "--size", "1", "missing.bin"}, "corvane: Cannot open file "},
+        {{"merge", "x.txt_part_2.txt"},
+         "corvane: This file doesn't contain the substring \"_part_1\" suffix. Please, select the first part file!\n"},
+        {{"merge", "none_part_1"}, "corvane: File Doesn't Exists! You must select existing file!\n"},
+        {{"join", "--output", "t.bin", "a.bin"},
+         "corvane: You must provide at least 2 file names to be joined. Click \"Source Files\" button to add files "
+         "...\n"},
+        {{"join", "--output", "noextension", "a.bin", "a.bin"},
+         "corvane: Target File Extension Missing! Please, enter the extension of the target file.\n"},
+        {{"join", "--output", "a.bin", "a.bin", "a.bin"},
+         "corvane: One of the source files selected as target file. Please, select different target file!\n"},
+        {{"join", "--output", "t.bin", "a.bin", "missing.bin"}, "corvane: Cannot open file "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramResult r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("t.bin")));
+}
