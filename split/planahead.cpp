@@ -1,5 +1,7 @@
 #include "split/planahead.h"
 
+#include "platform/threadpriority.h"
+
 namespace corvane {
 
 PlanAhead::PlanAhead(PartPlanner &plan) : plan_(plan), wholeAtStart_(plan.whole())
@@ -7,6 +9,8 @@ PlanAhead::PlanAhead(PartPlanner &plan) : plan_(plan), wholeAtStart_(plan.whole(
     if (wholeAtStart_)
         return;
     thread_ = std::thread([this] {
+        // The window's thread and the copy come first.
+        lowerThisThreadsPriority();
         try {
             plan_.work([this] {
                 publish(false);
