@@ -114,13 +114,16 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption size = valued({QStringLiteral("size")}, QStringLiteral("N[B|KB|MB]"));
     const QCommandLineOption parts = valued({QStringLiteral("parts")}, QStringLiteral("N"));
+    const QCommandLineOption lines = flag({QStringLiteral("lines")});
+    const QCommandLineOption records = flag({QStringLiteral("records")});
+    const QCommandLineOption header = flag({QStringLiteral("header")});
     const QCommandLineOption checksum = flag({QStringLiteral("checksum")});
     const QCommandLineOption into = valued({QStringLiteral("into")}, QStringLiteral("DIR"));
     const QCommandLineOption output = valued({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("FILE"));
     const QCommandLineOption force = flag({QStringLiteral("f"), QStringLiteral("force")});
     switch (kind) {
     case CommandKind::Split:
-        parser.addOptions({size, parts, checksum, into});
+        parser.addOptions({size, parts, lines, records, header, checksum, into});
         break;
     case CommandKind::Merge:
     case CommandKind::Join:
@@ -145,6 +148,9 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     if (kind == CommandKind::Split) {
         command.size = valueOf(size);
         command.parts = valueOf(parts);
+        command.lines = parser.isSet(lines);
+        command.records = parser.isSet(records);
+        command.header = parser.isSet(header);
         command.checksum = parser.isSet(checksum);
         command.into = valueOf(into);
     } else if (kind != CommandKind::Verify) {
@@ -157,6 +163,8 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     case CommandKind::Split:
         if (command.size.has_value() == command.parts.has_value())
             return usageError(QStringLiteral("split needs either --size or --parts"));
+        if (command.header && !command.lines && !command.records)
+            return usageError(QStringLiteral("--header needs --lines or --records"));
         if (files != 1)
             return usageError(QStringLiteral("split needs one FILE"));
         break;
@@ -199,7 +207,8 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: corvane [--page PAGE] [FILE...]\n"
-        "  or:  corvane split (--size N[B|KB|MB] | --parts N) [--checksum] [--into DIR] FILE\n"
+        "  or:  corvane split (--size N[B|KB|MB] | --parts N) [--lines | --records] [--header]\n"
+        "                     [--checksum] [--into DIR] FILE\n"
         "  or:  corvane merge [--output FILE] [--force] FIRST_PART\n"
         "  or:  corvane join --output FILE [--force] SOURCE...\n"
         "  or:  corvane verify FILE.sha256\n"
@@ -214,7 +223,16 @@ QString helpText()
         "Commands, without a window:\n"
         "  split            cut FILE into parts named FILE_part_1.EXT, FILE_part_2.EXT, ...\n"
         "    --size N[B|KB|MB]  parts of N bytes, kilobytes (1024) or megabytes (1048576)\n"
-        "    --parts N      parts of the file's size divided by N, rounded up\n"
+        "    --parts N      N parts of about equal size: by bytes, the file's size\n"
+        "                   divided by N, rounded up; with --lines, cut at the line\n"
+        "                   ends nearest to each Nth\n"
+        "    --lines        every part holds whole lines (a line longer than the size\n"
+        "                   is cut at it, as split -C does); a FILE named .csv or .tsv\n"
+        "                   is cut by records, as with --records\n"
+        "    --records      every part holds whole CSV/TSV records: a line break in a\n"
+        "                   quoted field ends none, a longer record gets a part alone\n"
+        "    --header       parts 2 and on begin with the file's first line, counted in\n"
+        "                   their size (with --lines or --records)\n"
         "    --checksum     also write FILE.sha256, which sha256sum -c reads\n"
         "    --into DIR     write the parts into DIR instead of beside FILE\n"
         "  merge            join the set that FIRST_PART begins back into its file,\n"

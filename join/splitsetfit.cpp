@@ -52,6 +52,11 @@ bool partsEndAtLineEnds(const QStringList &parts)
     return true;
 }
 
+bool setCutAtLineEnds(const QStringList &parts, bool firstLineRepeated)
+{
+    return firstMisfitPart(parts, regularFileSize) && (firstLineRepeated || partsEndAtLineEnds(parts));
+}
+
 QString mixedSetWarningText(const PartMisfit &misfit)
 {
     return QStringLiteral("These parts do not seem to come from one split: every part but the last should hold "

@@ -34,4 +34,9 @@ QString mixedSetWarningText(const PartMisfit &misfit);
 // to the join).
 bool partsEndAtLineEnds(const QStringList &parts);
 
+// Whether the parts, whose sizes do not fit a split by bytes, are those of a
+// split at line ends (a set with its first line repeated in every part is
+// one); false when their sizes fit.
+bool setCutAtLineEnds(const QStringList &parts, bool firstLineRepeated);
+
 } // namespace corvane

@@ -202,7 +202,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     if (!unrepresentablePart.isEmpty())
         host.plainMessage(unrepresentableNameMessage(unrepresentablePart));
     else if (notes)
-        host.plainMessage(*notes);
+        host.tellNotes(*notes);
 }
 
 } // namespace corvane

@@ -38,6 +38,9 @@ public:
     virtual void plainMessage(const QString &text) = 0;
     // Whether the split writes a checksum file beside its parts.
     virtual bool writeChecksums() { return false; }
+    // What a split by records tells at its end (parts larger than the size,
+    // a quote never closed): a plain message unless the host says otherwise.
+    virtual void tellNotes(const QString &notes) { plainMessage(notes); }
     // Where the parts end: by bytes unless the host says otherwise.
     virtual CutRule cutRule() { return {}; }
     // Whether where all the parts end is read before the first part is
