@@ -105,6 +105,8 @@ public:
     // boundary as on Cancel, a join runs to its end; then the window closes
     // and the program ends. Meanwhile the window starts no new command.
     bool closeRequestedDuringRun() const { return closeRequestedDuringRun_; }
+    // A part or source is being copied: commands given now wait for its end.
+    bool waitingForCopyDuringRun() const { return waitingForCopy_ > 0; }
     // Brings the innermost run's progress line up to date; runs every
     // quarter of a second while a run goes on.
     void showRunProgress();

@@ -61,6 +61,15 @@ public:
             failed_ = true;
         context_.output.message(text);
     }
+    // The split's questions before part 1 are the console's: --force answers
+    // Yes; No ends the split with nothing changed, and the command fails.
+    bool warn(const QString &text, DefaultButton defaultButton) override
+    {
+        const bool yes = context_.dialogs.showMessage(MessageForm::Warning, text, defaultButton) == Answer::Yes;
+        if (!yes)
+            failed_ = true;
+        return yes;
+    }
     bool writeChecksums() override { return context_.request.checksum; }
     CutRule cutRule() override { return rule_; }
     void setCutRule(const CutRule &rule) { rule_ = rule; }

@@ -134,8 +134,7 @@ void TForm1::LoadFiles()
     int64_t bytes = 0;
     for (const QString &part : set.parts)
         bytes += corvane::regularFileSize(part).value_or(0);
-    const bool checksums = corvane::isRegularFile(corvane::checksumFilePath(set.mergedName));
-    showSetSummary(corvane::setSummaryText(set.parts.size(), bytes, checksums));
+    showSetSummary(corvane::setSummaryText(set.parts.size(), bytes, corvane::findSetChecksums(set.mergedName).finding));
 }
 
 void TForm1::showSetSummary(const QString &summary)

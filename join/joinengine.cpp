@@ -2,6 +2,8 @@
 
 #include "join/joinpreflight.h"
 #include "join/repeatedline.h"
+#include "join/targethold.h"
+#include "platform/filereplacement.h"
 #include "platform/filestream.h"
 #include "platform/hashfeed.h"
 
@@ -40,24 +42,29 @@ void setUpBar(PixelProgress &bar, qsizetype sourceCount, JoinPage page)
 struct Run {
     PixelProgress &bar;
     JoinHost &host;
+    const std::optional<SetChecksums> &checksums;
     RunProgress progress;
     // With a checksum file: lane 0 hashes each source, lane 1 the target.
     std::optional<HashFeed> hashes;
     QList<Sha256Digest> sourceDigests;
-    Sha256Digest targetDigest{};
+    // The error of a merge whose bytes differ from its checksum file.
+    std::optional<QString> mismatch;
+    // The user chose to delete the old target before the join (no room for both).
+    bool deleteTargetFirst = false;
     // Read from sources 2 ... n but not written.
     QByteArray repeatedLine;
 
-    Run(PixelProgress &bar, JoinHost &host, bool hashing) : bar(bar), host(host)
+    Run(PixelProgress &bar, JoinHost &host, const std::optional<SetChecksums> &checksums)
+        : bar(bar), host(host), checksums(checksums)
     {
         host.followProgress(progress);
-        if (hashing)
+        if (checksums)
             hashes.emplace(2);
     }
 };
 
 // The bytes a source begins with that the target does not get.
-int64_t skippedOf(qsizetype sourceIndex, const Run &run)
+int64_t skippedOf(size_t sourceIndex, const Run &run)
 {
     return sourceIndex > 0 ? run.repeatedLine.size() : 0;
 }
@@ -78,31 +85,29 @@ void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy
         run.sourceDigests << run.hashes->finish(0);
 }
 
-// Appends every source to the open target, one bar step per source. Drawing
-// of the window is held off while one source is copied. On failure the open
-// source and the target are closed, in that order, and drawing is released
-// before the error goes on.
-void copySources(const QStringList &sources, FileStream &target, Run &run)
+// Appends every source to the open target, one bar step per source; each
+// source is closed once copied. Drawing of the window is held off while one
+// source is copied. On failure the sources and the target are closed, in
+// that order, and drawing is released before the error goes on.
+void copySources(std::vector<FileStream> &sources, FileStream &target, Run &run)
 {
     JoinHost &host = run.host;
-    const qsizetype count = sources.size();
-    for (qsizetype i = 0; i < count; ++i) {
+    const size_t count = sources.size();
+    for (size_t i = 0; i < count; ++i) {
         stepForUnitOfWork(run.bar);
-        run.progress.unit = i + 1;
+        run.progress.unit = int64_t(i) + 1;
         host.refreshWindow();
         host.lockWindowUpdates();
-        std::optional<FileStream> source;
         try {
-            source.emplace(FileStream::openRead(sources.at(i)));
             // After the last source the worker closes the target: a slow
             // disk may write it out as it is closed. Its claim goes later.
-            copyWhole(*source, target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen,
+            copyWhole(sources[i], target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen,
                       skippedOf(i, run));
-            source->close();
+            sources[i].close();
         } catch (...) {
-            if (source)
-                source->close();
-            target.close();
+            for (FileStream &source : sources)
+                source.discard();
+            target.discard();
             host.unlockWindowUpdates();
             throw;
         }
@@ -110,31 +115,43 @@ void copySources(const QStringList &sources, FileStream &target, Run &run)
     }
 }
 
-// Creates the target, copies the sources and closes it. The run's total is
-// what the sources hold as it starts.
-void writeTarget(const QStringList &sources, const QString &target, Run &run)
+// Writes the sources into a temporary file beside the target and, once it is
+// whole, closed without error and (with a checksum file) matched, renames it
+// over the target. A merge that differs keeps its bytes under a name that
+// says so; any failure leaves no temporary file. Either way what stood at the
+// target stays as it was until the rename.
+void writeTarget(std::vector<FileStream> &sources, const QString &target, TargetHold &hold, Run &run)
 {
-    run.progress.units = sources.size();
-    for (qsizetype i = 0; i < sources.size(); ++i)
-        run.progress.totalBytes += regularFileSize(sources.at(i)).value_or(0) - skippedOf(i, run);
-    FileStream out = FileStream::create(target);
-    copySources(sources, out, run);
-    out.close();
-    if (run.hashes)
-        run.targetDigest = run.hashes->finish(1);
+    run.progress.units = int64_t(sources.size());
+    for (size_t i = 0; i < sources.size(); ++i)
+        run.progress.totalBytes += sources[i].size() - skippedOf(i, run);
+    FileReplacement out(target);
+    copySources(sources, out.stream(), run);
+    if (run.hashes) {
+        const Sha256Digest whole = run.hashes->finish(1);
+        if (const auto difference = joinedSetDifference(*run.checksums, run.sourceDigests, whole)) {
+            const QString kept = out.keepAs(mismatchKeptName(target));
+            run.mismatch = joinedSetMismatchMessage(*run.checksums, *difference, target, kept);
+            return;
+        }
+    }
+    out.putInPlace();
+    hold.replaced();
 }
 
-void runAutoMerge(const QStringList &sources, const QString &target, Run &run)
+void runAutoMerge(const QStringList &sourcePaths, const QString &target, Run &run)
 {
     PixelProgress &bar = run.bar;
     JoinHost &host = run.host;
     host.setControlsEnabled(false);
     host.refreshWindow();
-    refuseJoinThatCannotRun(sources, target); // after the refresh: a nested run may have started
-    if (fileExists(target))
+    // After the refresh: a nested run may have started.
+    std::vector<FileStream> sources = openJoinSources(sourcePaths, target);
+    if (run.deleteTargetFirst)
         deleteFile(target);
-    setUpBar(bar, sources.size(), JoinPage::AutoMerge);
-    writeTarget(sources, target, run);
+    TargetHold hold(target);
+    setUpBar(bar, sourcePaths.size(), JoinPage::AutoMerge);
+    writeTarget(sources, target, hold, run);
     bar.setShown(false);
     // A click on "Open File" or "Join Files" held during the last source
     // meets them still disabled. (The join-any page's refresh before it
@@ -143,17 +160,18 @@ void runAutoMerge(const QStringList &sources, const QString &target, Run &run)
     host.setControlsEnabled(true);
 }
 
-void runJoinAny(const QStringList &sources, const QString &target, Run &run)
+void runJoinAny(const QStringList &sourcePaths, const QString &target, Run &run)
 {
     PixelProgress &bar = run.bar;
     JoinHost &host = run.host;
-    refuseJoinThatCannotRun(sources, target);
-    if (fileExists(target))
+    std::vector<FileStream> sources = openJoinSources(sourcePaths, target);
+    if (run.deleteTargetFirst)
         deleteFile(target);
-    setUpBar(bar, sources.size(), JoinPage::JoinAny);
+    TargetHold hold(target);
+    setUpBar(bar, sourcePaths.size(), JoinPage::JoinAny);
     host.setControlsEnabled(false);
     host.refreshWindow();
-    writeTarget(sources, target, run);
+    writeTarget(sources, target, hold, run);
     bar.setPosition(bar.maximum());
     host.refreshWindow();
     host.setControlsEnabled(true);
@@ -189,28 +207,34 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     const QStringList sources = sourceList;
     const QString target = targetPath;
 
+    // What the sources give: without the line repeated after the first.
+    const auto joinedSize = [&](const QString &path) -> std::optional<int64_t> {
+        const std::optional<int64_t> size = regularFileSize(path);
+        if (!size || path == target || path == sources.first())
+            return size;
+        return *size - repeatedLine.size();
+    };
     DialogService &dialogs = host.dialogs();
     if (!dialogs.confirm(joinConfirmationText(target)))
         return;
     if (fileExists(target)) {
         // A set with parts missing would replace a whole file with a shorter
         // one: asked first, with No as the answer to a hurried Enter.
-        // What the sources give: without the line repeated after the first.
-        const auto joinedSize = [&](const QString &path) -> std::optional<int64_t> {
-            const std::optional<int64_t> size = regularFileSize(path);
-            if (!size || path == target || path == sources.first())
-                return size;
-            return *size - repeatedLine.size();
-        };
         const auto mismatch = targetSizeMismatch(sources, target, joinedSize);
         if (mismatch && !dialogs.warnDefaultNo(targetSizeWarningText(target, *mismatch)))
             return;
         if (!dialogs.warn(joinOverwriteText(target)))
             return;
     }
+    // The old file stays until the new one is whole; where both do not fit,
+    // the user may have it deleted first.
+    bool deleteTargetFirst = false;
+    if (const auto room = noRoomBesideTarget(sources, target, joinedSize))
+        deleteTargetFirst = dialogs.warnDefaultNo(noRoomBesideTargetText(target, *room));
 
     host.runStarting();
-    Run run(bar, host, checksums.has_value());
+    Run run(bar, host, checksums);
+    run.deleteTargetFirst = deleteTargetFirst;
     run.repeatedLine = repeatedLine;
     try {
         if (page == JoinPage::AutoMerge)
@@ -225,21 +249,17 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         throw;
     }
     // A joined file that differs from its checksums is a failed run, also
-    // for the desktop's notice.
-    std::optional<QString> mismatch;
-    if (checksums)
-        mismatch = joinedSetMismatch(*checksums, run.sourceDigests, run.targetDigest, target);
-    if (mismatch)
-        host.runMismatched(*mismatch);
-    else
-        host.runWritten();
+    // for the desktop's notice, and told even to a user who closed the
+    // window: the program ends only after its error box.
+    if (run.mismatch) {
+        host.runMismatched(*run.mismatch);
+        dialogs.message(MessageForm::Error, *run.mismatch);
+        return;
+    }
+    host.runWritten();
     // A user who closed the window during the run expects no further box.
     if (host.closeRequested())
         return;
-    if (mismatch) {
-        dialogs.message(MessageForm::Error, *mismatch);
-        return;
-    }
     dialogs.plain(joinDoneText(target));
 }
 

@@ -50,21 +50,29 @@ QString joinOverwriteText(const QString &target);
 QString joinDoneText(const QString &target);
 
 // Runs one join. An existing target whose size differs from the sources'
-// total is warned about (default No) before the overwrite warning. After the
-// questions, just before the old target would be deleted, every source must
-// open for reading and the target must be creatable (join/joinpreflight.h),
-// else the run is refused with the open or create failure of the first file
-// that fails, and nothing is deleted or created.
-// Each source is copied on a worker while the host waits, the bar moving with
-// the bytes. An error while creating, opening, reading or
-// writing a file ends the run: the open files are closed (source, then
-// target), drawing is released, the bar is hidden, held input is taken and
-// the controls are enabled again before the error propagates. The partly written target stays
-// on disk.
+// total is warned about (default No) before the overwrite warning; after it,
+// where the target's volume cannot hold the joined file beside the old one
+// but could without it, a warning (default No) offers to delete the old file
+// first, as soon as the sources are open. After the
+// questions every source must open for reading and the target must be
+// creatable (join/joinpreflight.h), else the run is refused with the open or
+// create failure of the first file that fails, and nothing is created; the
+// sources then stay open until each is copied.
+// The sources are written into a temporary file in the target's folder, which
+// replaces what stands at the target by one rename only once it is whole and
+// closed without error: until then the old file is untouched and held
+// against the program's other runs (platform/filereplacement.h,
+// join/targethold.h). Each source is copied on a worker while the host
+// waits, the bar moving with the bytes. An error while creating, opening,
+// reading, writing or closing a file ends the run: the open files are
+// closed (sources, then target), drawing is released, the bar is hidden,
+// held input is taken and the controls are enabled again before the error
+// propagates. The temporary file is deleted; the old target stays as it was.
 // With `checksums` (a set's checksum file) every source is hashed as it is
-// copied and the whole target too; when a digest differs, the end is an
-// error box naming the first part that differs instead of "Target File
-// Created: ", and the joined file stays.
+// copied and the whole target too; when a digest differs, the old target
+// stays, the joined bytes are kept under mismatchKeptName() and the end is
+// an error box naming the first part that differs and where the bytes are,
+// instead of "Target File Created: ", also when the window is closing.
 // With `repeatedLine`, sources 2 ... n begin with that line (a split that
 // repeated its first line in every part): it is read and not written, so
 // the target keeps it once, from source 1; a source that no longer begins

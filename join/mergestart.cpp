@@ -55,8 +55,9 @@ MergeStart checkMergeStart(const QStringList &parts, const QString &mergedName, 
     const std::optional<PartMisfit> misfit = firstMisfitPart(parts, regularFileSize);
     const bool cutAtLineEnds = misfit && (repeated || partsEndAtLineEnds(parts));
     // A set with a checksum file is joined only when it is the set the file
-    // lists, whole; its bytes are checked while they are joined.
-    start.checksums = readSetChecksums(mergedName);
+    // lists, whole; its bytes are checked while they are joined. A file that
+    // lists no part or cannot be read checks nothing (the page says so).
+    start.checksums = findSetChecksums(mergedName).checksums;
     if (start.checksums) {
         if (const auto failure = setCheckFailure(*start.checksums, parts, regularFileSize, cutAtLineEnds)) {
             dialogs.message(MessageForm::Error, *failure);

@@ -1,6 +1,7 @@
 #include "join/setcheck.h"
 
 #include "join/mergediscovery.h"
+#include "platform/error.h"
 #include "platform/filestream.h"
 #include "platform/paths.h"
 
@@ -60,6 +61,21 @@ std::optional<SetChecksums> readSetChecksums(const QString &mergedName)
     return checksums;
 }
 
+SetChecksumFile findSetChecksums(const QString &mergedName)
+{
+    std::optional<SetChecksums> checksums;
+    try {
+        checksums = readSetChecksums(mergedName);
+    } catch (const Error &) {
+        return {ChecksumFileFinding::Unreadable, std::nullopt};
+    }
+    if (!checksums)
+        return {};
+    if (checksums->parts.isEmpty())
+        return {ChecksumFileFinding::ListsNoPart, std::nullopt};
+    return {ChecksumFileFinding::Usable, checksums};
+}
+
 std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStringList &listedParts,
                                        const SizeOf &sizeOf, bool cutAtLineEnds)
 {
@@ -92,34 +108,49 @@ std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStr
     return std::nullopt;
 }
 
-std::optional<QString> joinedSetMismatch(const SetChecksums &checksums, const QList<Sha256Digest> &partDigests,
-                                         const Sha256Digest &whole, const QString &target)
+std::optional<qsizetype> joinedSetDifference(const SetChecksums &checksums, const QList<Sha256Digest> &partDigests,
+                                             const Sha256Digest &whole)
 {
-    const QString kept = QStringLiteral(" The joined file is left as it is, for you to inspect.");
     if (partDigests.size() == checksums.partDigests.size()) {
-        for (qsizetype i = 0; i < partDigests.size(); ++i) {
+        for (qsizetype i = 0; i < partDigests.size(); ++i)
             if (partDigests.at(i) != checksums.partDigests.at(i))
-                return QStringLiteral("The joined file \"%1\" is not the file that was split: part %2 of %3, "
-                                      "\"%4\", differs from the checksum file \"%5\".")
-                           .arg(target, QString::number(i + 1), QString::number(partDigests.size()),
-                                checksums.parts.at(i), checksums.file)
-                    + kept;
-        }
+                return i;
     }
     if (checksums.whole && *checksums.whole != whole)
-        return QStringLiteral("The joined file \"%1\" is not the file that was split: its SHA-256 checksum differs "
-                              "from the one in the checksum file \"%2\".")
-                   .arg(target, checksums.file)
-            + kept;
+        return -1;
     return std::nullopt;
 }
 
-QString setSummaryText(qsizetype parts, int64_t bytes, bool checksums)
+QString joinedSetMismatchMessage(const SetChecksums &checksums, qsizetype difference, const QString &target,
+                                 const QString &keptAs)
+{
+    const QString kept = QStringLiteral(" Nothing was written to \"%1\"; the joined bytes are kept as \"%2\" for you "
+                                        "to inspect.")
+                             .arg(target, keptAs);
+    if (difference >= 0 && difference < checksums.parts.size())
+        return QStringLiteral("The joined file is not the file that was split: part %1 of %2, \"%3\", differs from "
+                              "the checksum file \"%4\".")
+                   .arg(QString::number(difference + 1), QString::number(checksums.parts.size()),
+                        checksums.parts.at(difference), checksums.file)
+            + kept;
+    return QStringLiteral("The joined file is not the file that was split: its SHA-256 checksum differs from the one "
+                          "in the checksum file \"%1\".")
+               .arg(checksums.file)
+        + kept;
+}
+
+QString mismatchKeptName(const QString &target) { return target + QStringLiteral(".checksum-mismatch"); }
+
+QString setSummaryText(qsizetype parts, int64_t bytes, ChecksumFileFinding checksums)
 {
     QString text = parts == 1 ? QStringLiteral("1 part") : QStringLiteral("%1 parts").arg(parts);
     text += QStringLiteral(", %1 bytes").arg(bytes);
-    if (checksums)
-        text += QStringLiteral(", checksums present");
+    switch (checksums) {
+    case ChecksumFileFinding::None: break;
+    case ChecksumFileFinding::Usable: text += QStringLiteral(", checksums present"); break;
+    case ChecksumFileFinding::ListsNoPart: text += QStringLiteral(", the checksum file lists no part"); break;
+    case ChecksumFileFinding::Unreadable: text += QStringLiteral(", the checksum file cannot be read"); break;
+    }
     return text;
 }
 

@@ -198,7 +198,8 @@ void TForm1::buildManualSplitPage()
 
     OpenDialog1.kind = corvane::FileDialog::Kind::Open;
     SaveDialog1.kind = corvane::FileDialog::Kind::Save;
-    SaveDialog1.overwritePrompt = false;
+    // An earlier piece of the same name is replaced only when the user says so.
+    SaveDialog1.overwritePrompt = true;
 
     on(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
     on(BitBtn8, &QPushButton::clicked, &TForm1::BitBtn8Click);

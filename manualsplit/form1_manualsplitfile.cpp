@@ -46,12 +46,14 @@ QString loadingCaption(int64_t done, int64_t total)
 void TForm1::whileManualSplitPageWaits(const std::function<void()> &wait)
 {
     RunInProgress run(*this);
+    // An open keeps the page disabled beyond the wait.
+    const bool enabledBefore = TabSheet1->isEnabledTo(TabSheet1->parentWidget());
     TabSheet1->setEnabled(false);
     // What came meanwhile is taken while the page is still disabled, so a
     // click on one of its buttons does nothing.
-    const auto settle = [this] {
+    const auto settle = [this, enabledBefore] {
         processEventsDuringRun();
-        TabSheet1->setEnabled(true);
+        TabSheet1->setEnabled(enabledBefore);
     };
     try {
         wait();
@@ -69,6 +71,14 @@ void TForm1::BitBtn1Click()
     SplitOffset = 0;
     SplitStarted = false;
     NoSourceLoaded = false;
+    // The events processed while the file is opened meet the page disabled:
+    // a click on "Cut and Save" that waited would cut the old file from the
+    // new offset, or the new file before it is shown.
+    TabSheet1->setEnabled(false);
+    const struct EnableAgain {
+        QWidget *page;
+        ~EnableAgain() { page->setEnabled(true); }
+    } enableAgain{TabSheet1};
     // The panel's caption "Loading File ..." shows while the file is read.
     SynEdit1->setVisible(false);
     repaint();
@@ -141,7 +151,7 @@ void TForm1::SplitFile2(const QString &sourcePath, int64_t count, int64_t offset
     } catch (...) {
         // A piece cut short would look whole: it goes, and the text stays in
         // the view to be cut again.
-        piece.close();
+        piece.discard();
         corvane::deleteFile(pieceName);
         throw;
     }

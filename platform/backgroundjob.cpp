@@ -1,10 +1,12 @@
 #include "platform/backgroundjob.h"
 
+#include "platform/threadstart.h"
+
 namespace corvane {
 
 BackgroundJob::BackgroundJob(std::function<void(Progress &progress)> job) : job_(std::move(job))
 {
-    thread_ = std::thread([this] {
+    thread_ = startThread([this] {
         try {
             job_(progress_);
         } catch (...) {

@@ -23,7 +23,8 @@ public:
         std::atomic<int64_t> done{0};
         std::atomic<bool> stopRequested{false};
     };
-    // Starts the job at once.
+    // Starts the job at once. Raises the error of platform/threadstart.h
+    // when no thread can be started.
     explicit BackgroundJob(std::function<void(Progress &progress)> job);
     // Waits for the job's end: a job is never left running.
     ~BackgroundJob() override;

@@ -28,17 +28,23 @@ QString cannotOpenMessage(const QString &path, const QString &reason);
 QString cannotCreateMessage(const QString &path, const QString &reason);
 QString streamReadErrorMessage();
 QString streamWriteErrorMessage();
+// A name for a temporary file, different at every call (createTemporary).
+QString temporaryFileName();
 
 // The system's reason for an error number (errno on POSIX, the system's error
 // code on Windows), without a final full stop.
 QString systemReason(int errorNumber);
 
 // What tells one state of a file from another: which file it is, how many
-// bytes it holds and when it was last written (in the system's own units).
+// bytes it holds, when it was last written and when the system last changed
+// anything of it (in the system's own units). The change time is set by the
+// system alone: a rewrite that puts the time of the last write back (touch
+// -r, tools that keep times, coarse times) still moves it.
 struct FileState {
     FileIdentity identity;
     int64_t size = 0;
     int64_t modified = 0;
+    int64_t changed = 0;
     friend bool operator==(const FileState &, const FileState &) = default;
 };
 
@@ -53,6 +59,16 @@ public:
     // file" error, also for a file that another operation holds; such a file
     // is not emptied.
     static FileStream create(const QString &path);
+    // Creates a new file with a name of its own in `folder` (with its
+    // trailing separator): a dot, "corvane-", random letters and ".tmp",
+    // made only where nothing stands yet. Held exclusively while the stream
+    // is open. Raises the "Cannot create file" error naming `namedFor`, the
+    // file the new one is written for.
+    static FileStream createTemporary(const QString &folder, const QString &namedFor);
+    // Creates the file only where nothing stands at the path yet (not even
+    // a link), held exclusively while the stream is open; nothing when
+    // something stands there. Raises the "Cannot create file" error.
+    static std::optional<FileStream> createNew(const QString &path);
     // Opens an existing regular file to keep open while a page shows it:
     // refused as openRead refuses, but claiming nothing, and leaving other
     // programs free to write, rename or delete the file (a change is found
@@ -100,24 +116,35 @@ public:
     // which file failed.
     void copyFrom(FileStream &source, int64_t count);
 
-    // Closes the file and releases its claim.
+    // Closes the file and releases its claim. A file written through this
+    // stream whose close fails (network and user-space file systems report
+    // the last bytes' errors there: EIO, ENOSPC, EDQUOT) raises "Stream
+    // write error"; the file is closed and its claim released all the same.
     void close();
     // Closes the file but keeps its claim until close(). A copy's worker
     // closes a target so: some file systems write a file out as it is
     // closed, which may take long, and the claims are the window thread's.
+    // Raises as close() does.
     void closeHandle();
+    // Closes the file and releases its claim, reporting nothing: for the
+    // way out of a run that has failed already.
+    void discard() noexcept;
 
 private:
-    FileStream(FileHandle handle, QString path, FileClaim claim)
-        : handle_(handle), path_(std::move(path)), claim_(std::move(claim))
+    FileStream(FileHandle handle, QString path, FileClaim claim, bool written = false)
+        : handle_(handle), path_(std::move(path)), claim_(std::move(claim)), written_(written)
     {
     }
+    // createNew(), its failures naming `namedFor`.
+    static std::optional<FileStream> createExclusively(const QString &path, const QString &namedFor);
     // Moves `count` bytes through one buffer of at most kCopyBufferSize.
     void copyThroughBuffer(FileStream &source, int64_t count);
     FileHandle handle_; // no file once closed
     int64_t position_ = 0;
     QString path_;
     FileClaim claim_;
+    // Opened for writing: a failed close loses bytes.
+    bool written_ = false;
 };
 
 // The state of the regular file at the path (through links); nothing for
@@ -146,5 +173,18 @@ void refuseIfNotReplaceable(const QString &path);
 // True when both paths name the same existing file (same device and inode),
 // whatever the spelling of the paths.
 bool sameExistingFile(const QString &a, const QString &b);
+
+// Gives `from` the name `to` in one step, replacing what stands at `to` (a
+// link is replaced itself, never the file it names). Both lie in one
+// folder. Raises the "Cannot create file" error for `to` with the
+// system's reason; `from` then stays as it was.
+void renameReplacing(const QString &from, const QString &to);
+// Gives `from` the name `to` unless something stands at `to` already:
+// false then, and `from` stays. Raises as renameReplacing() does.
+bool renameIfFree(const QString &from, const QString &to);
+
+// Lets the process hold at least `count` more files open at once, as far as
+// the system allows (a join holds all its sources open from its start).
+void allowOpenFiles(int64_t count);
 
 } // namespace corvane

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ using ::open;
 using ::pread;
 using ::read;
 using ::write;
+using ::close;
 #if defined(__linux__)
 using ::copy_file_range;
 #endif
@@ -155,7 +158,8 @@ namespace {
 FileState stateOf(const struct stat &info)
 {
     return FileState{posix::identityOf(info), static_cast<int64_t>(info.st_size),
-                     static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+                     static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                     static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
 } // namespace
@@ -208,13 +212,37 @@ FileStream FileStream::create(const QString &path)
         ::close(fd);
         throw Error(cannotCreateMessage(path, refusal));
     }
-    return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Writing));
+    return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Writing), true);
+}
+
+std::optional<FileStream> FileStream::createExclusively(const QString &path, const QString &namedFor)
+{
+    const QByteArray name = nativePath(path);
+    // O_EXCL makes the file only where no name stands, links included.
+    const int fd = openWithoutWaiting(name, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return std::nullopt;
+        throw Error(cannotCreateMessage(namedFor, openFailureReason(name, errno)));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !waitsAgain(fd)) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+        throw Error(cannotCreateMessage(namedFor, systemReason(error)));
+    }
+    return FileStream(FileHandle(fd), path, FileClaim(posix::identityOf(info), Hold::Writing), true);
 }
 
 void FileStream::closeHandle()
 {
-    if (handle_.valid())
-        ::close(handle_.release());
+    if (!handle_.valid())
+        return;
+    // The descriptor is gone whatever close() answers (even EINTR on
+    // Linux), but a written file's last bytes may be lost with it.
+    if (sys::close(handle_.release()) != 0 && written_)
+        throw Error(streamWriteErrorMessage());
 }
 
 int64_t FileStream::size() const
@@ -343,6 +371,53 @@ bool sameExistingFile(const QString &a, const QString &b)
     if (::stat(nativePath(a).constData(), &first) != 0 || ::stat(nativePath(b).constData(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void renameReplacing(const QString &from, const QString &to)
+{
+    if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        throw Error(cannotCreateMessage(to, systemReason(errno)));
+}
+
+bool renameIfFree(const QString &from, const QString &to)
+{
+    const QByteArray source = nativePath(from);
+    const QByteArray target = nativePath(to);
+#if defined(__linux__)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        throw Error(cannotCreateMessage(to, systemReason(errno)));
+#endif
+    // A file system without that rename: a second name, made only where
+    // none stands, then the first one goes.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // Nor links (FAT): looked at, then renamed.
+    struct stat info {};
+    if (::lstat(target.constData(), &info) == 0)
+        return false;
+    renameReplacing(from, to);
+    return true;
+}
+
+void allowOpenFiles(int64_t count)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return;
+    // Room for the toolkit's own descriptors beside the files.
+    const rlim_t wanted = static_cast<rlim_t>(std::max<int64_t>(count, 0)) + 256;
+    if (limit.rlim_cur >= wanted)
+        return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 } // namespace corvane

@@ -60,7 +60,7 @@ namespace {
 
 FileState stateOf(const windows::FileFacts &facts)
 {
-    return FileState{facts.identity, facts.size, facts.lastWritten};
+    return FileState{facts.identity, facts.size, facts.lastWritten, facts.changed};
 }
 
 } // namespace
@@ -113,13 +113,39 @@ FileStream FileStream::create(const QString &path)
     if (!refusal.isEmpty())
         throw Error(cannotCreateMessage(path, refusal));
     FileClaim claim(facts.identity, Hold::Writing);
-    return FileStream(FileHandle(handle.release()), path, std::move(claim));
+    return FileStream(FileHandle(handle.release()), path, std::move(claim), true);
+}
+
+std::optional<FileStream> FileStream::createExclusively(const QString &path, const QString &namedFor)
+{
+    // CREATE_NEW makes the file only where no name stands, links included.
+    windows::OwnedHandle handle(windows::sys::CreateFileW(windows::systemPath(path).c_str(),
+                                                          GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
+                                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!handle.valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return std::nullopt;
+        throw Error(cannotCreateMessage(namedFor, windows::openFailureReason(path, error, Hold::Writing)));
+    }
+    const auto facts = windows::factsOf(handle.handle);
+    if (!facts) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(handle.release());
+        ::DeleteFileW(windows::systemPath(path).c_str());
+        throw Error(cannotCreateMessage(namedFor, systemReason(int(error))));
+    }
+    return FileStream(FileHandle(handle.release()), path, FileClaim(facts->identity, Hold::Writing), true);
 }
 
 void FileStream::closeHandle()
 {
-    if (handle_.valid())
-        ::CloseHandle(handle_.release());
+    if (!handle_.valid())
+        return;
+    // The handle is gone whatever the answer, but a written file's last
+    // bytes may be lost with it (a network share reports them here).
+    if (!windows::sys::CloseHandle(handle_.release()) && written_)
+        throw Error(streamWriteErrorMessage());
 }
 
 int64_t FileStream::size() const
@@ -252,5 +278,25 @@ bool sameExistingFile(const QString &a, const QString &b)
     const auto second = windows::describe(b, windows::Links::Followed);
     return first && second && first->identity == second->identity;
 }
+
+void renameReplacing(const QString &from, const QString &to)
+{
+    if (!::MoveFileExW(windows::systemPath(from).c_str(), windows::systemPath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING))
+        throw Error(cannotCreateMessage(to, systemReason(int(::GetLastError()))));
+}
+
+bool renameIfFree(const QString &from, const QString &to)
+{
+    if (::MoveFileExW(windows::systemPath(from).c_str(), windows::systemPath(to).c_str(), 0))
+        return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return false;
+    throw Error(cannotCreateMessage(to, systemReason(int(error))));
+}
+
+// Win32 handles are not counted against a limit of this kind.
+void allowOpenFiles(int64_t) {}
 
 } // namespace corvane

@@ -9,7 +9,7 @@ namespace {
 constexpr int kBuffers = 6;
 } // namespace
 
-HashFeed::HashFeed(int lanes)
+HashFeed::HashFeed(int lanes, const ThreadStarter &start)
 {
     for (int i = 0; i < kBuffers; ++i) {
         buffers_.push_back(std::make_unique<char[]>(static_cast<size_t>(kBufferSize)));
@@ -17,11 +17,19 @@ HashFeed::HashFeed(int lanes)
     }
     for (int i = 0; i < lanes; ++i)
         lanes_.push_back(std::make_unique<Lane>());
-    for (auto &lane : lanes_)
-        lane->thread = std::thread([this, raw = lane.get()] { runLane(*raw); });
+    try {
+        for (auto &lane : lanes_)
+            lane->thread = start([this, raw = lane.get()] { runLane(*raw); });
+    } catch (...) {
+        // A running thread must not be destroyed: the program would abort.
+        stopLanes();
+        throw;
+    }
 }
 
-HashFeed::~HashFeed()
+HashFeed::~HashFeed() { stopLanes(); }
+
+void HashFeed::stopLanes()
 {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -29,7 +37,8 @@ HashFeed::~HashFeed()
     }
     work_.notify_all();
     for (auto &lane : lanes_)
-        lane->thread.join();
+        if (lane->thread.joinable())
+            lane->thread.join();
 }
 
 void HashFeed::runLane(Lane &lane)

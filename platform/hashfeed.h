@@ -5,6 +5,7 @@
 // thread of its own. A lane is one digest (a part's, the whole file's), so
 // the bytes are read once for the copy and every digest.
 #include "platform/sha256.h"
+#include "platform/threadstart.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -21,7 +22,9 @@ class HashFeed {
 public:
     static constexpr int64_t kBufferSize = int64_t(1) << 20;
 
-    explicit HashFeed(int lanes);
+    // Starts a thread per lane. A thread that cannot be started raises the
+    // starter's error, once the lanes started before it have stopped.
+    explicit HashFeed(int lanes, const ThreadStarter &start = startThread);
     // Stops the lanes; what they had not hashed is dropped.
     ~HashFeed();
     HashFeed(const HashFeed &) = delete;
@@ -49,6 +52,7 @@ private:
         std::thread thread;
     };
     void runLane(Lane &lane);
+    void stopLanes();
     int indexOf(const char *buffer) const;
 
     std::vector<std::unique_ptr<char[]>> buffers_;

@@ -200,6 +200,9 @@ std::optional<FileFacts> factsOf(HANDLE handle)
     facts.size = int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     facts.lastWritten =
         int64_t((uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        facts.changed = basic.ChangeTime.QuadPart;
     FILE_ID_INFO id{};
     std::optional<FileIdentity> identity;
     if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id))

@@ -64,6 +64,7 @@ struct FileFacts {
     DWORD attributes = 0;
     int64_t size = 0;
     int64_t lastWritten = 0; // the system's file time of the last write
+    int64_t changed = 0;     // and of the last change of anything (0 where the file system keeps none)
     FileIdentity identity;
 };
 std::optional<FileFacts> factsOf(HANDLE handle);

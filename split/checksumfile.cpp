@@ -1,6 +1,7 @@
 #include "split/checksumfile.h"
 
 #include "platform/error.h"
+#include "platform/filereplacement.h"
 #include "platform/filestream.h"
 
 namespace corvane {
@@ -117,9 +118,9 @@ std::optional<QList<ChecksumLine>> parseChecksumFile(QByteArrayView text, int *b
 void writeChecksumFile(const QString &path, const QList<ChecksumLine> &lines)
 {
     const QByteArray text = checksumFileText(lines);
-    FileStream file = FileStream::create(path);
-    file.write(text.constData(), text.size());
-    file.close();
+    FileReplacement file(path);
+    file.stream().write(text.constData(), text.size());
+    file.putInPlace();
 }
 
 QString malformedChecksumFileMessage(const QString &path, int line)

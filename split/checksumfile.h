@@ -35,8 +35,10 @@ QByteArray checksumFileText(const QList<ChecksumLine> &lines);
 // holds its number, from 1.
 std::optional<QList<ChecksumLine>> parseChecksumFile(QByteArrayView text, int *badLine = nullptr);
 
-// Writes the checksum file (created or emptied first). Raises the streams'
-// errors.
+// Writes the checksum file under a temporary name beside it and renames it
+// into place once it is whole and closed: whatever stood at the path (a
+// link included, which is replaced itself) stays as it was until then, and
+// a failed write leaves nothing. Raises the streams' errors.
 void writeChecksumFile(const QString &path, const QList<ChecksumLine> &lines);
 // Reads and parses a checksum file. Raises the streams' errors, and an error
 // naming the file and the line when a line is not a checksum line.

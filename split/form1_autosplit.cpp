@@ -97,6 +97,11 @@ public:
     void processEvents() override { form_.processEventsDuringRun(); }
     bool abortRequested() override { return form_.Form5 && form_.Form5->AbortRequested; }
     void plainMessage(const QString &text) override { form_.dialogs().plain(text); }
+    bool warn(const QString &text, corvane::DefaultButton defaultButton) override
+    {
+        return form_.dialogs().showMessage(corvane::MessageForm::Warning, text, defaultButton)
+            == corvane::Answer::Yes;
+    }
     bool writeChecksums() override { return form_.ChecksumBox->isChecked(); }
     corvane::CutRule cutRule() override { return form_.autoSplitCutRule(); }
     void waitForPlan(corvane::ThreadWork &work, const std::function<void(int64_t)> &progress) override

@@ -1,6 +1,7 @@
 #include "split/planahead.h"
 
 #include "platform/threadpriority.h"
+#include "platform/threadstart.h"
 
 namespace corvane {
 
@@ -8,7 +9,7 @@ PlanAhead::PlanAhead(PartPlanner &plan) : plan_(plan), wholeAtStart_(plan.whole(
 {
     if (wholeAtStart_)
         return;
-    thread_ = std::thread([this] {
+    thread_ = startThread([this] {
         // The window's thread and the copy come first.
         lowerThisThreadsPriority();
         try {
@@ -73,6 +74,14 @@ bool PlanAhead::whole() const
         return true;
     const std::lock_guard<std::mutex> lock(mutex_);
     return whole_;
+}
+
+int64_t PlanAhead::partsKnown() const
+{
+    if (wholeAtStart_)
+        return plan_.partsKnown();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return int64_t(ends_.size());
 }
 
 int64_t PlanAhead::partCount() const

@@ -32,6 +32,8 @@ public:
     bool whole() const;
     // Once whole: the parts; before: what they will be about.
     int64_t partCount() const;
+    // The parts whose end is known (all of them once whole).
+    int64_t partsKnown() const;
     int64_t partBegin(int64_t k) const;
     int64_t partEnd(int64_t k) const;
     int64_t repeatedLineSize() const;

@@ -4,6 +4,8 @@
 #include "platform/filestream.h"
 #include "split/checksumfile.h"
 
+#include <QFileInfo>
+
 namespace corvane {
 
 QString splitChecksumFilePath(const PartNaming &naming, const path::Rules &rules)
@@ -27,23 +29,42 @@ bool namesPartOfSet(const QString &name, const QString &setFileName, const QStri
     return true;
 }
 
-void removeStaleChecksumFile(const QString &checksumPath, const QString &setFileName, const QString &extension)
+bool isChecksumFileOfSet(const QString &checksumPath, const QString &setFileName, const QString &extension)
 {
     if (!isRegularFile(checksumPath))
-        return;
+        return false;
     QList<ChecksumLine> lines;
     try {
         lines = readChecksumFile(checksumPath);
     } catch (const Error &) {
-        return;
+        return false;
     }
-    for (const ChecksumLine &line : lines) {
-        if (namesPartOfSet(line.name, setFileName, extension)) {
-            // A file that cannot be deleted is found by the merge's check.
-            deleteFile(checksumPath);
-            return;
-        }
-    }
+    for (const ChecksumLine &line : lines)
+        if (namesPartOfSet(line.name, setFileName, extension))
+            return true;
+    return false;
+}
+
+bool checksumFileNameIsTaken(const QString &checksumPath, const QString &setFileName, const QString &extension)
+{
+    const QFileInfo standing(checksumPath);
+    if (!standing.exists() && !standing.isSymLink())
+        return false;
+    return standing.isSymLink() || !isChecksumFileOfSet(checksumPath, setFileName, extension);
+}
+
+QString replaceChecksumFileQuestion(const QString &checksumPath, const QString &setFileName)
+{
+    return QStringLiteral("There is a file \"%1\" already, and it is not a checksum file of an earlier split of "
+                          "\"%2\". Replace it with the checksum file of this split?")
+        .arg(checksumPath, setFileName);
+}
+
+void removeStaleChecksumFile(const QString &checksumPath, const QString &setFileName, const QString &extension)
+{
+    // A file that cannot be deleted is found by the merge's check.
+    if (isChecksumFileOfSet(checksumPath, setFileName, extension))
+        deleteFile(checksumPath);
 }
 
 } // namespace corvane

@@ -6,6 +6,7 @@
 #include "platform/progress.h"
 #include "platform/hashfeed.h"
 #include "split/checksumfile.h"
+#include "split/earlierparts.h"
 #include "split/partsize.h"
 #include "split/planahead.h"
 #include "split/splitchecksums.h"
@@ -38,6 +39,63 @@ void setUpBar(PixelProgress &bar, int64_t parts)
 // cancel or a close is taken soon while the reading goes on.
 constexpr std::chrono::milliseconds kPlanSlice{200};
 
+// What a split does about the files of an earlier split of the same file
+// where its parts go, as the user answered before the first part.
+struct EarlierSet {
+    QString folder;      // the parts' folder, with its separator
+    QString setFileName; // the chosen file's name
+    QString extension;
+    QString checksumPath;
+    QList<int64_t> higherParts; // to be deleted once part 1 is created
+};
+
+// Asks what is needed before anything is touched, with the busy dialog out
+// of the way and the window enabled: whether to delete an earlier split's
+// parts numbered above this one's last, and whether to replace a file at
+// the checksum file's name that is not this set's. False when the user
+// said No to either: the split then changes nothing, and the window is
+// left enabled without the busy dialog.
+bool askBeforeFirstPart(SplitHost &host, EarlierSet &earlier, int64_t parts)
+{
+    earlier.higherParts = partNumbersAbove(earlier.folder, earlier.setFileName, earlier.extension, parts);
+    const bool replacing = host.writeChecksums()
+        && checksumFileNameIsTaken(earlier.checksumPath, earlier.setFileName, earlier.extension);
+    if (earlier.higherParts.isEmpty() && !replacing)
+        return true;
+    host.closeBusyDialog();
+    host.setMainWindowEnabled(true);
+    bool goOn = true;
+    if (!earlier.higherParts.isEmpty())
+        goOn = host.warn(earlierPartsQuestion(earlier.folder, earlier.setFileName, earlier.higherParts, parts),
+                         DefaultButton::Yes);
+    if (goOn && replacing)
+        goOn = host.warn(replaceChecksumFileQuestion(earlier.checksumPath, earlier.setFileName), DefaultButton::No);
+    if (goOn) {
+        host.showBusyDialog();
+        host.setMainWindowEnabled(false);
+    }
+    return goOn;
+}
+
+void deleteHigherParts(const EarlierSet &earlier, const PartNaming &naming, const path::Rules &rules)
+{
+    for (const int64_t number : earlier.higherParts) {
+        const QString part = partFileName(naming, number, earlier.extension, rules);
+        if (!deleteFile(part) && isRegularFile(part))
+            throw Error(earlierPartNotDeletedMessage(part));
+    }
+}
+
+// The run of parts of an earlier split that follows part `written`.
+int64_t earlierPartsFollowing(int64_t written, const EarlierSet &earlier, const PartNaming &naming,
+                              const path::Rules &rules)
+{
+    int64_t last = written;
+    while (isRegularFile(partFileName(naming, last + 1, earlier.extension, rules)))
+        ++last;
+    return last;
+}
+
 } // namespace
 
 bool SplitHost::planFirst(const CutRule &rule, int64_t sourceSize)
@@ -65,8 +123,14 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     std::optional<QString> notes; // of a split by records
     try {
         source = FileStream::openRead(sourcePath);
-        const QString extension = path::extractFileExt(host.partNaming().chosenFileName, rules);
+        const PartNaming firstNaming = host.partNaming();
+        const QString extension = path::extractFileExt(firstNaming.chosenFileName, rules);
         const int64_t size = source->size();
+        EarlierSet earlier{path::extractFilePath(partFileName(firstNaming, 1, extension, rules), rules),
+                           path::extractFileName(firstNaming.chosenFileName, rules), extension,
+                           splitChecksumFilePath(firstNaming, rules), {}};
+        int64_t written = 0; // parts
+        const PlanAhead *counted = nullptr; // for the count in the stopped message
         // A cancel while the parts' ends are read, or between parts.
         const auto stops = [&] {
             host.processEvents();
@@ -77,8 +141,14 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             host.setMainWindowEnabled(true);
             host.closeBusyDialog();
             // A user who closed the window expects no further box.
-            if (!closing)
+            if (!closing) {
                 host.plainMessage(operationAbortedMessage());
+                // The parts written stand beside what was there: said.
+                if (written > 0)
+                    host.plainMessage(stoppedSplitMessage(
+                        written, counted->partCount(), written + 1,
+                        earlierPartsFollowing(written, earlier, host.partNaming(), rules)));
+            }
             source->close();
             return true;
         };
@@ -88,6 +158,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
                              return input.readAt(buffer, count, offset);
                          });
         PlanAhead ahead(plan);
+        counted = &ahead;
         // Waits until part k's end is known, taking the events between
         // slices of the wait; false when the split stops meanwhile.
         const auto knowPart = [&](int64_t k) {
@@ -105,13 +176,22 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         };
         progress.totalBytes = size;
         progress.planned = 0;
-        const bool known = knowPart(host.planFirst(rule, size) ? kMaxPartCount + 1 : 1);
+        bool known = knowPart(host.planFirst(rule, size) ? kMaxPartCount + 1 : 1);
+        // Parts of an earlier split above the ones known so far: whether
+        // they lie above this set's last is known once all of it is read.
+        if (known && !ahead.whole()
+            && !partNumbersAbove(earlier.folder, earlier.setFileName, extension, ahead.partsKnown()).isEmpty())
+            known = knowPart(kMaxPartCount + 1);
         progress.planned = -1;
         if (!known)
             return;
         const int64_t parts = ahead.partCount();
         if (parts > kMaxPartCount)
             throw Error(partCountLimitMessage());
+        if (!askBeforeFirstPart(host, earlier, parts)) {
+            source->close();
+            return;
+        }
         setUpBar(bar, parts);
         QByteArray firstLine(ahead.repeatedLineSize(), Qt::Uninitialized);
         if (!firstLine.isEmpty() && source->readAt(firstLine.data(), firstLine.size(), 0) != firstLine.size())
@@ -124,7 +204,6 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         };
         countParts();
 
-        QString setFileName, checksumPath; // of the first part's naming
         // Lane 0 hashes each part, lane 1 the whole file.
         std::optional<HashFeed> hashes;
         if (host.writeChecksums())
@@ -155,12 +234,11 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             // would empty the source before it is read.
             if (sameExistingFile(name, sourcePath))
                 throw Error(partIsSourceMessage(name));
-            if (k == 1) {
-                setFileName = path::extractFileName(naming.chosenFileName, rules);
-                checksumPath = splitChecksumFilePath(naming, rules);
-                removeStaleChecksumFile(checksumPath, setFileName, extension);
-            }
             part = FileStream::create(name);
+            // The earlier set is broken now: its parts above this set's last
+            // go, as the user agreed.
+            if (k == 1)
+                deleteHigherParts(earlier, naming, rules);
             if (k > 1 && !firstLine.isEmpty()) {
                 part->write(firstLine.constData(), firstLine.size());
                 if (hashes)
@@ -176,19 +254,32 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             part->close();
             if (hashes)
                 checksums << ChecksumLine{path::extractFileName(name, rules), hashes->finish(0)};
+            written = k;
         }
         source->close();
-        if (hashes && unrepresentablePart.isEmpty()) {
-            checksums << ChecksumLine{setFileName, hashes->finish(1)};
-            writeChecksumFile(checksumPath, checksums);
+        // Only a whole set changes the checksum file: an earlier set's stays
+        // until then, and keeps a merge of parts of both from looking whole.
+        if (unrepresentablePart.isEmpty()) {
+            if (hashes) {
+                checksums << ChecksumLine{earlier.setFileName, hashes->finish(1)};
+                try {
+                    writeChecksumFile(earlier.checksumPath, checksums);
+                } catch (...) {
+                    // The earlier set's file would vouch for parts that are gone.
+                    removeStaleChecksumFile(earlier.checksumPath, earlier.setFileName, extension);
+                    throw;
+                }
+            } else {
+                removeStaleChecksumFile(earlier.checksumPath, earlier.setFileName, extension);
+            }
         }
         if (unrepresentablePart.isEmpty())
             notes = recordNotes(plan);
     } catch (...) {
         if (part)
-            part->close();
+            part->discard();
         if (source)
-            source->close();
+            source->discard();
         host.takeHeldInput();
         bar.setShown(false);
         host.closeBusyDialog();

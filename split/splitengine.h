@@ -3,6 +3,7 @@
 // fixed size, named by the part-file rule. The window around it (bar, output
 // list, busy dialog, event pumping) is reached through SplitHost, so the
 // engine runs the same under the page and under a test or benchmark.
+#include "platform/dialogservice.h"
 #include "platform/paths.h"
 #include "platform/threadwork.h"
 #include "platform/unitofwork.h"
@@ -36,6 +37,14 @@ public:
     virtual void processEvents() = 0;
     virtual bool abortRequested() = 0;
     virtual void plainMessage(const QString &text) = 0;
+    // Asks a warning (caption "Warning", Yes and No, the given default);
+    // true for Yes. A host that cannot ask answers No.
+    virtual bool warn(const QString &text, DefaultButton defaultButton)
+    {
+        (void)text;
+        (void)defaultButton;
+        return false;
+    }
     // Whether the split writes a checksum file beside its parts.
     virtual bool writeChecksums() { return false; }
     // What a split by records tells at its end (parts larger than the size,
@@ -63,22 +72,32 @@ QString partIsSourceMessage(const QString &partName);
 // Writes parts 1 ... n, n = size div partSize + 1, each holding the next
 // partSize bytes of the source (the last one what remains, possibly nothing).
 // Between parts the host's events are processed and a cancel request stops
-// the split: parts written so far stay, "Operation Aborted." is shown (not
-// when the window is closing). Each part is copied on a worker while the host
-// waits, the bar moving with the bytes.
-// Errors (source not readable, part not creatable, read or write failure)
-// restore the window first and then propagate; no part file is deleted. A
-// part whose name already names the source (a link to it) is not created:
-// that is an error too, and the source keeps its bytes. A part name that does
-// not survive the round trip to the system's bytes ends the split before that
-// part, like a normal end, followed by a plain message naming it. A source or
-// part that is not a regular file, or that a running join holds, is refused
-// by the streams before it is opened for use.
+// the split: parts written so far stay, "Operation Aborted." is shown and
+// then which parts the split left (neither when the window is closing).
+// Each part is copied on a worker while the host waits, the bar moving with
+// the bytes.
+// Before the first part, nothing touched yet, the host is asked (busy dialog
+// closed, window enabled) when the parts' folder holds parts of an earlier
+// split of the same name numbered above n: Yes deletes them once part 1 is
+// created, No ends the split with nothing changed.
+// Errors (source not readable, part not creatable, read, write or close
+// failure) restore the window first and then propagate; no part file is
+// deleted. A part whose name already names the source (a link to it) is not
+// created: that is an error too, and the source keeps its bytes. A part
+// name that does not survive the round trip to the system's bytes ends the
+// split before that part, like a normal end, followed by a plain message
+// naming it. A source or part that is not a regular file, or that a running
+// join holds, is refused by the streams before it is opened for use.
 // With the host's writeChecksums(), every byte is hashed as it is copied
 // (for its part and for the whole file) and a split that ends whole writes
-// the checksum file beside the parts; a cancelled, closed or failed one
-// writes none. Either way a checksum file there that lists parts of this set
-// is deleted just before the first part is written.
+// the checksum file beside the parts, through a temporary file renamed into
+// place; a cancelled, closed or failed one writes none. A file at the
+// checksum file's name that is not an earlier checksum file of this set is
+// replaced only when the host says Yes to a warning (default No), asked
+// before the first part; No ends the split with nothing changed.
+// An earlier set's checksum file stays until the new set is whole: then it
+// is replaced, or deleted by a split without checksums (also when the new
+// checksum file cannot be written).
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
 //

@@ -1,8 +1,9 @@
 // A join on the join-any page processes events between its sources; an
 // operation started from another page at that moment must not destroy the
-// join's target. Each nested operation below meets the target while the join
-// holds it: it is refused with the create or open failure ("in use by a
-// running split or join"), and the join then ends with its own output whole.
+// join's target. Each nested operation below meets the target's name while
+// the join holds it (an empty file until the joined one replaces it): it is
+// refused with the create or open failure ("in use by a running split or
+// join"), and the join then ends with its own output whole.
 #include "manual_split_driver.h"
 #include "page_check_fixture.h"
 #include "page_commands.h"
@@ -122,18 +123,20 @@ protected:
         return first;
     }
 
-    // Runs the action at the first event processing that finds the target
-    // holding exactly `bytes`: the join is then between two sources.
-    void whenTargetHolds(const QString &target, qint64 bytes, std::function<void()> action, int tries = 1000)
+    // Runs the action at the first event processing between two sources
+    // that finds the join's file (written beside the target, which takes its
+    // name at the end) holding exactly `bytes`.
+    void whenJoinedSoFar(const QString &folder, qint64 bytes, std::function<void()> action, int tries = 1000)
     {
         QMetaObject::invokeMethod(
             form.get(),
             [=, this] {
-                const QFileInfo info(target);
-                if (info.exists() && info.size() == bytes)
+                const QFileInfoList written =
+                    QDir(folder).entryInfoList({QStringLiteral(".corvane-*")}, QDir::Files | QDir::Hidden);
+                if (written.size() == 1 && written.first().size() == bytes && !form->waitingForCopyDuringRun())
                     action();
                 else if (tries > 0)
-                    whenTargetHolds(target, bytes, action, tries - 1);
+                    whenJoinedSoFar(folder, bytes, action, tries - 1);
             },
             Qt::QueuedConnection);
     }
@@ -153,7 +156,7 @@ TEST_P(HeldTarget, AnOperationStartedDuringTheJoinIsRefusedAndTheJoinEndsWhole)
 
     bool nestedRan = false;
     QString expected;
-    whenTargetHolds(first.target, 1000, [&] {
+    whenJoinedSoFar(first.out, 1000, [&] {
         nestedRan = true;
         expected = GetParam().run(first, pages, dir);
     });

@@ -18,6 +18,7 @@
 using corvane::Answer;
 namespace faults = corvane::faults;
 namespace test = corvane::test;
+using faults::kQuotaExceeded;
 
 namespace {
 
@@ -36,6 +37,9 @@ struct JoinFault {
     std::function<QString(const JoinRun &)> arrange;
     // The source that the fault deletes, if any: every other keeps its bytes.
     int vanishingSource = -1;
+    // Whether an old file stands at the target (the file that was split),
+    // which the failed join must leave as it was.
+    bool overAnOldFile = true;
 };
 
 void PrintTo(const JoinFault &fault, std::ostream *out) { *out << fault.name; }
@@ -63,6 +67,12 @@ const JoinFault kJoinFaults[] = {
      [](const JoinRun &) {
          faults::setKernelCopyAvailable(false);
          faults::failWritesAfter(1500, ENOSPC);
+         return QStringLiteral("Stream write error.");
+     }},
+    // A network file system reports the last bytes' failure at the close.
+    {"ClosingTheTargetFails",
+     [](const JoinRun &) {
+         faults::failClosesOfWrittenFiles(kQuotaExceeded);
          return QStringLiteral("Stream write error.");
      }},
     {"SourceVanishesBeforeTheJoin",
@@ -93,7 +103,8 @@ const JoinFault kJoinFaults[] = {
      [](const JoinRun &run) {
          EXPECT_TRUE(QDir().mkdir(run.target));
          return "Cannot create file \"" + run.target + "\". " + test::folderReason() + ".";
-     }},
+     },
+     -1, false},
 };
 
 // Faults that only the join-any page can meet: its target may lie anywhere.
@@ -102,14 +113,16 @@ const JoinFault kJoinAnyTargetFaults[] = {
      [](const JoinRun &run) {
          EXPECT_TRUE(QDir(QFileInfo(run.target).path()).removeRecursively());
          return "Cannot create file \"" + run.target + "\". " + test::missingFolderReason() + ".";
-     }},
+     },
+     -1, false},
     {"TargetFolderVanishesAsTheTargetIsCreated",
      [](const JoinRun &run) {
          faults::beforeOpenOf(run.target, [folder = QFileInfo(run.target).path()] {
              QDir(folder).removeRecursively();
          });
          return "Cannot create file \"" + run.target + "\". " + test::missingFolderReason() + ".";
-     }},
+     },
+     -1, false},
 };
 
 // A page under test: how its sources and target are set up and joined.
@@ -134,16 +147,23 @@ protected:
         return names;
     }
 
-    // "Join Files", answering Yes to the confirmation.
-    void join(const JoinRun &)
+    // "Join Files", answering Yes to the confirmation and to the overwrite
+    // warning where a file stands at the target.
+    void join(const JoinRun &run)
     {
         dialogs.answer(Answer::Yes);
+        if (QFileInfo(run.target).isFile())
+            dialogs.answer(Answer::Yes);
         joinButton()->click();
     }
 
     void runFault(const JoinFault &c)
     {
         const JoinRun run = prepare(dir.file("first/"));
+        // The old file holds as many bytes as the sources: no size warning.
+        const QByteArray old = test::patternBytes(run.joined.size(), 99);
+        if (c.overAnOldFile)
+            test::writeAll(run.target, old);
         noteBefore(run.sources);
         if (c.vanishingSource >= 0)
             sourceSums.remove(run.sources[c.vanishingSource]);
@@ -153,6 +173,12 @@ protected:
         expectFailureHandled(report, pageControls(), bar());
         EXPECT_TRUE(form->updatesEnabled());
         expectFullDeviceKept();
+        // The old file is as it was, and no half-joined file is left beside it.
+        if (c.overAnOldFile) {
+            EXPECT_EQ(test::readAll(run.target), old);
+        }
+        const QDir targetFolder(QFileInfo(run.target).path());
+        EXPECT_EQ(targetFolder.entryList({".corvane-*"}, QDir::Files | QDir::Hidden), QStringList());
 
         // With the fault gone, a new join goes through.
         faults::clearFaults();

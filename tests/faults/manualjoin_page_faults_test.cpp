@@ -34,7 +34,7 @@ struct ManualJoinSaveFault : test::PageFaultTest {
     }
 };
 
-TEST_F(ManualJoinSaveFault, AFullDiskOrDeviceIsReportedAndTheDocumentKept)
+TEST_F(ManualJoinSaveFault, AFullDiskAFailedCloseOrADeviceIsReportedAndTheDocumentKept)
 {
     const QString first = dir.write("one.txt", QByteArray(40000, 'a') + "\r\n");
     const QString second = dir.write("two.txt", "second\r\n");
@@ -47,6 +47,15 @@ TEST_F(ManualJoinSaveFault, AFullDiskOrDeviceIsReportedAndTheDocumentKept)
     // Simulated: the disk fills half way through the document.
     faults::failWritesAfter(20000, ENOSPC);
     save(dir.file("joined.txt"));
+    expectFailureHandled("Stream write error.", {form->BitBtn28, form->BitBtn29, form->BitBtn30, form->SynEdit3},
+                         nullptr);
+    EXPECT_EQ(form->SynEdit3->lines(), document);
+    faults::clearFaults();
+
+    // A network file system reports the last bytes' failure at the close.
+    dialogs.clear();
+    faults::failClosesOfWrittenFiles(EIO);
+    save(dir.file("closed.txt"));
     expectFailureHandled("Stream write error.", {form->BitBtn28, form->BitBtn29, form->BitBtn30, form->SynEdit3},
                          nullptr);
     EXPECT_EQ(form->SynEdit3->lines(), document);

@@ -61,6 +61,12 @@ const PieceFault kPieceFaults[] = {
          faults::failWritesAfter(kPieceSize / 2, ENOSPC);
          return QStringLiteral("Stream write error.");
      }},
+    // A network file system reports the last bytes' failure at the close.
+    {"ClosingThePieceFails",
+     [](PieceRun &) {
+         faults::failClosesOfWrittenFiles(ENOSPC);
+         return QStringLiteral("Stream write error.");
+     }},
     {"PieceIsALinkToAFullDevice",
      [](PieceRun &run) {
          // A device is no file to write a piece into: refused before it is opened.

@@ -24,6 +24,13 @@ void spend(Call call, int64_t done);
 // planned before it; the error number planned for the path, or 0.
 int open(const QByteArray &key);
 
+// Notes that a file (its descriptor or handle) was written to: its close
+// fails while a close failure is planned.
+void wrote(uintptr_t file);
+// The error number the close of the file fails with, or 0; the file is
+// forgotten either way (its number may name another file next).
+int close(uintptr_t file);
+
 // The path as the hooks of this system compare it (stream_syscalls_*.cpp).
 QByteArray pathKey(const QString &path);
 

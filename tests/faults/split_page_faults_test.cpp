@@ -7,6 +7,7 @@
 #include "support/special_files.h"
 #include "widgets/pixelprogressbar.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -69,6 +70,12 @@ const SplitFault kSplitFaults[] = {
      [](const SplitRun &) {
          faults::setKernelCopyAvailable(false);
          faults::failWritesAfter(kSourceSize / 2, ENOSPC);
+         return QStringLiteral("Stream write error.");
+     }},
+    // A network file system reports the last bytes' failure at the close.
+    {"ClosingAPartFails", "movie.avi",
+     [](const SplitRun &) {
+         faults::failClosesOfWrittenFiles(EIO);
          return QStringLiteral("Stream write error.");
      }},
     {"PartIsALinkToAFullDevice", "movie.avi",
@@ -168,3 +175,60 @@ INSTANTIATE_TEST_SUITE_P(Faults, SplitPageFault, ::testing::ValuesIn(kSplitFault
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// An earlier split with checksums lies in the folder; the next split of the
+// same file meets a fault. The checksum file there is never left vouching for
+// parts that are not there, and never left half-written.
+struct SplitChecksumFault : test::PageFaultTest {
+    QByteArray bytes = test::patternBytes(kSourceSize, 12);
+    QString source = dir.write("movie.avi", bytes);
+    QString checksumFile = dir.file("movie.avi.sha256");
+
+    void SetUp() override
+    {
+        PageFaultTest::SetUp();
+        form->ChecksumBox->setChecked(true);
+        dialogs.chooseFile(source);
+        form->BitBtn3->click();
+        form->InBytes->setText(QString::number(kPartSize));
+        form->BitBtn4->click();
+        ASSERT_TRUE(dialogs.failureReports.isEmpty());
+        ASSERT_TRUE(QFile::exists(checksumFile));
+        test::writeAll(source, test::patternBytes(kSourceSize, 13));
+    }
+    // The box is remembered for the next window: off again for the next case.
+    void TearDown() override { form->ChecksumBox->setChecked(false); }
+    QString part(int k) const { return source + "_part_" + QString::number(k) + ".avi"; }
+    QStringList temporaryFiles() const { return QDir(dir.path()).entryList({".corvane-*"}, QDir::Files | QDir::Hidden); }
+};
+
+} // namespace
+
+// Part 1 cannot be created: the earlier set is untouched, its checksum file
+// with it.
+TEST_F(SplitChecksumFault, APartOneThatCannotBeCreatedLeavesTheEarlierChecksumFile)
+{
+    const QByteArray checksums = test::readAll(checksumFile);
+    const QByteArray firstPart = test::readAll(part(1));
+    faults::failOpenOf(part(1), EACCES);
+    form->BitBtn4->click();
+    EXPECT_EQ(dialogs.failureReports,
+              QStringList{"Cannot create file \"" + part(1) + "\". " + faults::systemReasonOf(EACCES) + "."});
+    EXPECT_EQ(test::readAll(checksumFile), checksums);
+    EXPECT_EQ(test::readAll(part(1)), firstPart);
+}
+
+// The disk fills as the checksum file is written, after the last part: no
+// checksum file is left (neither an empty one nor the earlier set's, which
+// the new parts replaced), and no temporary file.
+TEST_F(SplitChecksumFault, AChecksumFileThatCannotBeWrittenLeavesNone)
+{
+    faults::failWritesAfter(kSourceSize, ENOSPC);
+    form->BitBtn4->click();
+    EXPECT_EQ(dialogs.failureReports, QStringList{"Stream write error."});
+    EXPECT_FALSE(QFile::exists(checksumFile));
+    EXPECT_EQ(temporaryFiles(), QStringList());
+    EXPECT_EQ(test::readAll(part(3)), test::patternBytes(kSourceSize, 13).mid(2 * kPartSize));
+}

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace corvane::faults {
@@ -77,6 +78,8 @@ struct Plan {
     std::function<void()> readAction;
     bool kernelCopy = true;
     int kernelCopyError = 0;
+    int closeError = 0;
+    std::set<uintptr_t> written; // while closeError is planned
     CallCounts counts;
 };
 
@@ -114,6 +117,11 @@ void failOpenOf(const QString &path, int error)
 {
     const std::lock_guard<std::mutex> lock(planLock());
     plan().openErrors[planned::pathKey(path)] = error;
+}
+void failClosesOfWrittenFiles(int error)
+{
+    const std::lock_guard<std::mutex> lock(planLock());
+    plan().closeError = error;
 }
 void beforeOpenOf(const QString &path, std::function<void()> action)
 {
@@ -209,6 +217,23 @@ void beforeRead()
     }
     if (action)
         action(); // without the lock: it may wait for the window's thread
+}
+
+void wrote(uintptr_t file)
+{
+    const std::lock_guard<std::mutex> lock(planLock());
+    if (plan().closeError != 0)
+        plan().written.insert(file);
+}
+
+int close(uintptr_t file)
+{
+    const std::lock_guard<std::mutex> lock(planLock());
+    Plan &p = plan();
+    if (p.written.erase(file) == 0)
+        return 0;
+    ++p.counts.failedCloses;
+    return p.closeError;
 }
 
 int open(const QByteArray &key)

@@ -34,6 +34,10 @@ void failWritesAfter(int64_t bytes, int error = ENOSPC);
 void slowWritesAfter(int64_t fastBytes, int64_t bytesPerSecond);
 // Opening exactly this path fails with `error`.
 void failOpenOf(const QString &path, int error);
+// Closing a file that was written fails with `error` (the file is closed
+// all the same): network and user-space file systems report the last
+// bytes' errors there.
+void failClosesOfWrittenFiles(int error = EIO);
 // Runs once, just before the stream layer opens this path.
 void beforeOpenOf(const QString &path, std::function<void()> action);
 // Runs before every read of the streams (not the in-kernel copies), on the
@@ -62,6 +66,7 @@ struct CallCounts {
     int reads = 0;
     int writes = 0;
     int kernelCopies = 0;
+    int failedCloses = 0;
 };
 CallCounts callCounts();
 

@@ -78,11 +78,24 @@ ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
 
 ssize_t write(int fd, const void *buffer, size_t count)
 {
+    planned::wrote(uintptr_t(fd));
     return plannedCall(Call::Write, count, [=](size_t allowed) { return ::write(fd, buffer, allowed); });
+}
+
+int close(int fd)
+{
+    const int error = planned::close(uintptr_t(fd));
+    const int closed = ::close(fd);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return closed;
 }
 
 ssize_t copy_file_range(int from, loff_t *fromOffset, int to, loff_t *toOffset, size_t count, unsigned flags)
 {
+    planned::wrote(uintptr_t(to));
     return plannedCall(Call::KernelCopy, count, [=](size_t allowed) {
         return ::copy_file_range(from, fromOffset, to, toOffset, allowed, flags);
     });

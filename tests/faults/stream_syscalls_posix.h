@@ -11,6 +11,7 @@ int open(const char *path, int flags, mode_t mode = 0);
 ssize_t read(int fd, void *buffer, size_t count);
 ssize_t pread(int fd, void *buffer, size_t count, off_t offset);
 ssize_t write(int fd, const void *buffer, size_t count);
+int close(int fd);
 ssize_t copy_file_range(int from, loff_t *fromOffset, int to, loff_t *toOffset, size_t count, unsigned flags);
 
 } // namespace corvane::faults::sys

@@ -111,9 +111,21 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD done, LPOVERLAPPE
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD done, LPOVERLAPPED overlapped)
 {
+    planned::wrote(reinterpret_cast<uintptr_t>(file));
     return plannedCall(Call::Write, count, done, [=](DWORD allowed, LPDWORD moved) {
         return ::WriteFile(file, buffer, allowed, moved, overlapped);
     });
+}
+
+BOOL CloseHandle(HANDLE file)
+{
+    const int error = planned::close(reinterpret_cast<uintptr_t>(file));
+    const BOOL closed = ::CloseHandle(file);
+    if (error != 0) {
+        ::SetLastError(DWORD(systemErrorOf(error)));
+        return FALSE;
+    }
+    return closed;
 }
 
 } // namespace sys

@@ -9,6 +9,7 @@
 #include "platform/system.h"
 
 #include <QFile>
+#include <QMap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,10 +273,18 @@ TEST_F(AutoMergePage, PartsOfTwoSplitsAreJoinedOnlyAfterAWarning)
     form->Autosplit1Click();
     dialogs.chooseFile(source);
     form->BitBtn3->click();
-    for (const char *size : {"100", "700"}) {
-        form->InBytes->setText(QString::fromLatin1(size));
-        form->BitBtn4->click();
-    }
+    form->InBytes->setText("100");
+    form->BitBtn4->click();
+    // Split again into fewer parts, whose earlier higher parts come back
+    // later (copied in from elsewhere): a mix of two splits.
+    QMap<QString, QByteArray> higher;
+    for (int k = 6; k <= 32; ++k)
+        higher.insert(source + "_part_" + QString::number(k) + ".avi", readAll(source + "_part_" + QString::number(k) + ".avi"));
+    dialogs.answer(Answer::Yes); // delete the earlier split's higher parts
+    form->InBytes->setText("700");
+    form->BitBtn4->click();
+    for (auto part = higher.cbegin(); part != higher.cend(); ++part)
+        corvane::test::writeAll(part.key(), part.value());
     ASSERT_TRUE(dialogs.failureReports.isEmpty());
     const QString part1 = source + "_part_1.avi";
     const QString part5 = source + "_part_5.avi";

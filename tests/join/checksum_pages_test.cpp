@@ -4,6 +4,7 @@
 #include "join/setcheck.h"
 #include "page_fixture.h"
 #include "split/checksumfile.h"
+#include "split/splitchecksums.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <filesystem>
 
 using corvane::Answer;
 using corvane::MessageForm;
@@ -130,12 +132,14 @@ TEST_F(ChecksumPages, ASetWithChecksumsPassesSha256sumAndRoundTrips)
 }
 
 // Whatever part holds the changed byte, the merge names it, never reports
-// success, and leaves the joined file for the user to look at.
+// success, and keeps the joined bytes beside the merged name for the user to
+// look at.
 TEST_F(ChecksumPages, AFlippedByteIsReportedAsThePartThatHoldsIt)
 {
     const QStringList parts = splitWithChecksums();
     ASSERT_EQ(parts.size(), 11);
     ASSERT_TRUE(QFile::remove(source));
+    const QString kept = source + ".checksum-mismatch";
     for (int k : {1, 6, 11}) {
         SCOPED_TRACE(k);
         dialogs.clear();
@@ -146,38 +150,174 @@ TEST_F(ChecksumPages, AFlippedByteIsReportedAsThePartThatHoldsIt)
         EXPECT_EQ(last.form, MessageForm::Error);
         EXPECT_TRUE(last.text.contains(QStringLiteral("part %1 of 11, \"%2\"").arg(k).arg(parts[k - 1])))
             << last.text.toStdString();
+        EXPECT_TRUE(last.text.contains(kept)) << last.text.toStdString();
         for (const QString &text : shown())
             EXPECT_FALSE(text.startsWith(kDone));
         QByteArray joined = original;
         joined[(k - 1) * 100 + 17] = char(joined[(k - 1) * 100 + 17] ^ 0x20);
-        EXPECT_EQ(readAll(source), joined);
+        EXPECT_FALSE(QFile::exists(source));
+        EXPECT_EQ(readAll(kept), joined);
         flipByte(parts[k - 1], 17);
-        ASSERT_TRUE(QFile::remove(source));
+        ASSERT_TRUE(QFile::remove(kept));
     }
 }
 
-// A checksum file that lists only the whole file says nothing of the parts:
-// the merge checks the whole file alone.
-TEST_F(ChecksumPages, AFileListingOnlyTheWholeFileIsKeptAndChecksTheWholeFile)
+// The original still beside its parts, one byte of part 2 flipped, Yes and
+// Yes: the original is never replaced by bytes that differ from it.
+TEST_F(ChecksumPages, AMergeOverTheOriginalThatDiffersLeavesTheOriginalWhole)
 {
-    const QByteArray wholeOnly = "0000000000000000000000000000000000000000000000000000000000000000  movie.avi\n";
-    corvane::test::writeAll(checksumFile, wholeOnly);
-    const QStringList parts = split();
+    const QStringList parts = splitWithChecksums();
     ASSERT_EQ(parts.size(), 11);
-    EXPECT_EQ(readAll(checksumFile), wholeOnly);
-
-    ASSERT_TRUE(QFile::remove(source));
+    flipByte(parts[1], 3);
     merge(parts[0]);
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().form, MessageForm::Error);
-    EXPECT_TRUE(dialogs.messages.back().text.contains("its SHA-256 checksum differs"));
+    EXPECT_EQ(readAll(source), original);
+    EXPECT_EQ(corvane::sha256Of(readAll(source)), corvane::sha256Of(original));
+    EXPECT_TRUE(QFile::exists(source + ".checksum-mismatch"));
+
+    // Mended, the same merge replaces it with what was checked.
+    flipByte(parts[1], 3);
+    dialogs.clear();
+    merge(parts[0]);
+    EXPECT_EQ(shown().last(), kDone + source);
     EXPECT_EQ(readAll(source), original);
 }
 
-// A checksum file of an earlier split of this file would be wrong for the new
-// parts: any split removes it before it writes them, even one cancelled or
-// made without checksums.
-TEST_F(ChecksumPages, ASplitRemovesTheChecksumFileOfAnEarlierSplitAndACancelledOneWritesNone)
+// A checksum file that vouches for no part (empty, as a full disk left it,
+// or the user's own with the whole file's line alone) or that cannot be read
+// whole is not "checksums present": the page says what it is, a split
+// leaves it alone, and the merge checks nothing in its name.
+TEST_F(ChecksumPages, AChecksumFileThatListsNoPartOrCannotBeReadVouchesForNothing)
+{
+    const QByteArray partLine = corvane::hexOf(corvane::sha256Of("x")).toLatin1() + "  movie.avi_part_1.avi\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *summary;
+    } cases[] = {
+        {"empty", "", "11 parts, 1040 bytes, the checksum file lists no part"},
+        {"the whole file only",
+         "0000000000000000000000000000000000000000000000000000000000000000  movie.avi\n",
+         "11 parts, 1040 bytes, the checksum file lists no part"},
+        {"cut within a line", partLine + partLine.left(30), "11 parts, 1040 bytes, the checksum file cannot be read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        corvane::test::writeAll(source, original);
+        corvane::test::writeAll(checksumFile, c.text);
+        const QStringList parts = split();
+        ASSERT_EQ(parts.size(), 11);
+        EXPECT_EQ(readAll(checksumFile), c.text);
+        ASSERT_TRUE(QFile::remove(source));
+        merge(parts[0]);
+        EXPECT_EQ(form->SetSummary->text(), QString::fromLatin1(c.summary));
+        EXPECT_EQ(shown().last(), kDone + source);
+        EXPECT_EQ(readAll(source), original);
+    }
+}
+
+// A split with checksums never writes over a file at the checksum file's name
+// that is not an earlier checksum file of this set without asking (default
+// No): not the user's own, not an unrelated file, not a hard link to the
+// source. No changes nothing; Yes replaces the name, never what it linked to.
+TEST_F(ChecksumPages, AFileOfAnotherKindAtTheChecksumNameIsReplacedOnlyOnTheUsersWord)
+{
+    const QByteArray wholeOnly =
+        corvane::hexOf(corvane::sha256Of(original)).toLatin1() + "  movie.avi\n";
+    const struct {
+        const char *name;
+        std::function<bool()> make;
+        QByteArray bytes; // what the name holds before
+    } cases[] = {
+        {"the user's own", [&] { corvane::test::writeAll(checksumFile, wholeOnly); return true; }, wholeOnly},
+        {"an unrelated file", [&] { corvane::test::writeAll(checksumFile, "notes\n"); return true; }, "notes\n"},
+        {"a hard link to the source",
+         [&] {
+             std::error_code failed;
+             std::filesystem::create_hard_link(source.toStdString(), checksumFile.toStdString(), failed);
+             return !failed;
+         },
+         original},
+    };
+    form->ChecksumBox->setChecked(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(checksumFile);
+        if (!c.make()) {
+            ADD_FAILURE() << "cannot make it here";
+            continue;
+        }
+        dialogs.clear();
+        dialogs.answer(Answer::No);
+        EXPECT_TRUE(split().isEmpty());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].form, MessageForm::Warning);
+        EXPECT_EQ(dialogs.messages[0].caption, "Warning");
+        EXPECT_EQ(dialogs.messages[0].defaultButton, corvane::DefaultButton::No);
+        EXPECT_EQ(dialogs.messages[0].text, corvane::replaceChecksumFileQuestion(checksumFile, "movie.avi"));
+        EXPECT_FALSE(QFile::exists(source + "_part_1.avi"));
+        EXPECT_EQ(readAll(checksumFile), c.bytes);
+
+        dialogs.clear();
+        dialogs.answer(Answer::Yes);
+        ASSERT_EQ(split().size(), 11);
+        EXPECT_EQ(readAll(source), original);
+        EXPECT_EQ(corvane::readChecksumFile(checksumFile).size(), 12);
+        EXPECT_TRUE(form->isEnabled());
+        for (int k = 1; k <= 11; ++k)
+            QFile::remove(source + "_part_" + QString::number(k) + ".avi");
+    }
+    // The set's own earlier checksum file is replaced without a question.
+    dialogs.clear();
+    ASSERT_EQ(split().size(), 11);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A second split of the same file into bigger parts would leave the first
+// split's higher parts beside the new ones: it asks first (Yes deletes them,
+// the default), and a merge then finds the new set alone. No changes nothing.
+TEST_F(ChecksumPages, ASecondSplitIntoFewerPartsAsksBeforeItLeavesAMixedSet)
+{
+    ASSERT_EQ(splitWithChecksums().size(), 11);
+    const QByteArray lastPartBefore = readAll(source + "_part_11.avi");
+    const QByteArray checksumsBefore = readAll(checksumFile);
+    const QString question = "The folder \"" + dir.path() + "\" holds 5 parts of an earlier split of \"movie.avi\", "
+                             "numbered above the 6 parts this split makes (7 to 11). Left there, they would be "
+                             "joined with the new parts. Delete them?";
+    dialogs.clear();
+    dialogs.answer(Answer::No);
+    form->InBytes->setText("200");
+    form->BitBtn4->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, question);
+    EXPECT_EQ(dialogs.messages[0].caption, "Warning");
+    EXPECT_EQ(dialogs.messages[0].defaultButton, corvane::DefaultButton::Yes);
+    EXPECT_EQ(readAll(source + "_part_1.avi"), original.left(100));
+    EXPECT_EQ(readAll(source + "_part_11.avi"), lastPartBefore);
+    EXPECT_EQ(readAll(checksumFile), checksumsBefore);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(busy->isVisible());
+
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    form->BitBtn4->click();
+    EXPECT_EQ(shown(), QStringList{question});
+    for (int k = 7; k <= 11; ++k)
+        EXPECT_FALSE(QFile::exists(source + "_part_" + QString::number(k) + ".avi")) << k;
+    ASSERT_TRUE(QFile::remove(source));
+    merge(source + "_part_1.avi");
+    EXPECT_EQ(form->SetSummary->text(), "6 parts, 1040 bytes, checksums present");
+    EXPECT_EQ(shown().last(), kDone + source);
+    EXPECT_EQ(readAll(source), original);
+}
+
+// An earlier split's checksum file stays until the new set is whole: a split
+// without checksums removes it once its parts are written; a cancelled one
+// leaves it, says which parts it left, and the merge of that mixed set is
+// then no success.
+TEST_F(ChecksumPages, AnEarlierChecksumFileGoesOnlyWhenTheNewSetIsWhole)
 {
     ASSERT_EQ(splitWithChecksums().size(), 11);
     ASSERT_TRUE(QFile::exists(checksumFile));
@@ -191,13 +331,20 @@ TEST_F(ChecksumPages, ASplitRemovesTheChecksumFileOfAnEarlierSplitAndACancelledO
     EXPECT_EQ(shown().last(), kDone + source);
     EXPECT_EQ(readAll(source), original);
 
-    // Cancelled while the first part is written, with the box on. (Cancelled
-    // before it, the old parts and their checksum file would still agree.)
+    // Cancelled while the first part is written, with the box on.
     ASSERT_EQ(splitWithChecksums().size(), 11);
-    ASSERT_TRUE(QFile::exists(checksumFile));
+    const QByteArray checksums = readAll(checksumFile);
+    corvane::test::writeAll(source, corvane::test::patternBytes(10 * 100 + 40, 7));
     dialogs.clear();
     QTimer::singleShot(0, busy, [this] { QTimer::singleShot(0, busy, [this] { busy->BitBtn1->click(); }); });
     EXPECT_EQ(split().size(), 1);
-    EXPECT_EQ(shown(), QStringList{"Operation Aborted."});
-    EXPECT_FALSE(QFile::exists(checksumFile));
+    EXPECT_EQ(shown(), (QStringList{"Operation Aborted.",
+                                    "Only part 1 of the 11 parts was written before the split stopped. Parts 2 to 11 "
+                                    "beside them are left from an earlier split: together they are not one file."}));
+    EXPECT_EQ(readAll(checksumFile), checksums);
+    dialogs.clear();
+    merge(parts[0]);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().form, MessageForm::Error);
+    EXPECT_TRUE(dialogs.messages.back().text.contains("part 1 of 11")) << dialogs.messages.back().text.toStdString();
 }

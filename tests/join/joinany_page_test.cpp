@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,7 +114,10 @@ TEST_F(JoinAnyPage, JoinsAbcAnEmptyFileAndDeIntoAbcde)
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(form->BitBtn21->isEnabled());
         EXPECT_FALSE(form->ProgressBar1->isHidden());
-        EXPECT_FALSE(QFile::exists(target));
+        // The target's name is held by an empty file until the joined one
+        // replaces it.
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_EQ(QFileInfo(target).size(), 0);
     });
     dialogs.onMessage = [&](const corvane::test::ShownMessage &m) {
         if (m.form == MessageForm::Plain)

@@ -1,4 +1,7 @@
 #include "join/joinengine.h"
+#include "join/joinpreflight.h"
+#include "join/setcheck.h"
+#include "platform/volume.h"
 #include "support/engine_hosts.h"
 #include "support/error_text.h"
 #include "platform/error.h"
@@ -49,30 +52,14 @@ private:
     bool shown_ = false;
 };
 
-// How many of this process's open files are the given file (Linux only;
-// -1 where it cannot be told).
-int openHandlesOf(const QString &path)
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    if (!fds.exists())
-        return -1;
-    const QString wanted = QFileInfo(path).canonicalFilePath();
-    int count = 0;
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == wanted)
-            ++count;
-    return count;
-}
-
 // A window stand-in that logs what the engine does to it. Each refresh notes
-// what is at the target path at that moment.
+// what the target path holds at that moment.
 class LoggingHost : public corvane::JoinHost {
 public:
     LoggingHost(QStringList &log, LoggingBar &bar, QString target)
         : log_(log), bar_(bar), target_(std::move(target)) {}
 
     ScriptedDialogs dialogService;
-    QStringList watchedFiles; // their open handles are logged when drawing is released
     bool closing = false;
     // Runs while a source is copied, before the host waits for its end.
     std::function<void()> onWait;
@@ -83,9 +70,9 @@ public:
     void setControlsEnabled(bool enabled) override { log_ << (enabled ? "enable" : "disable"); }
     void refreshWindow() override
     {
-        const QFileInfo at(target_);
-        log_ << (at.exists() ? QStringLiteral("refresh(target %1 bytes)").arg(at.size())
-                             : QStringLiteral("refresh(no target)"));
+        log_ << (QFileInfo(target_).isFile()
+                     ? QStringLiteral("refresh(target \"%1\")").arg(QString::fromLatin1(corvane::test::readAll(target_)))
+                     : QStringLiteral("refresh(no target)"));
         if (onRefresh)
             onRefresh();
     }
@@ -94,13 +81,7 @@ public:
         log_ << "lock";
         bar_.positionsWhileLocked << bar_.position();
     }
-    void unlockWindowUpdates() override
-    {
-        QString entry = QStringLiteral("unlock");
-        for (const QString &file : watchedFiles)
-            entry += QStringLiteral(" %1:%2").arg(QFileInfo(file).fileName()).arg(openHandlesOf(file));
-        log_ << entry;
-    }
+    void unlockWindowUpdates() override { log_ << QStringLiteral("unlock"); }
     void waitForCopy(corvane::CopyWorker &copy, const std::function<void(int64_t)> &shown) override
     {
         log_ << QStringLiteral("wait for copy");
@@ -135,14 +116,20 @@ struct Engine : ::testing::Test {
         return {dir.write("a.txt", "abc"), dir.write("empty.txt", ""), dir.write("de.txt", "de")};
     }
     // Joins abc, an empty file and de over an old target of the same size,
-    // answering Yes twice.
+    // answering Yes twice unless the case scripted its answers.
     void joinAbcEmptyDeOverOldTarget(JoinPage page)
     {
         corvane::test::writeAll(target, "old!!");
-        host.dialogService.answer(Answer::Yes);
-        host.dialogService.answer(Answer::Yes);
+        if (host.dialogService.scriptUsedUp()) {
+            host.dialogService.answer(Answer::Yes);
+            host.dialogService.answer(Answer::Yes);
+        }
         corvane::joinFiles(abcEmptyDe(), target, bar, host, page);
         EXPECT_EQ(corvane::test::readAll(target), "abcde");
+    }
+    QStringList folderEntries() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     QString errorOf(const QStringList &sources, const QString &to, JoinPage page)
     {
@@ -169,14 +156,15 @@ TEST(JoinTexts, ConfirmationOverwriteAndDoneTextsAreExact)
     EXPECT_EQ(corvane::joinDoneText(target), "Target File Created: /data/movie.avi");
 }
 
-TEST_F(Engine, AutoMergeOrderDisablesAndRefreshesBeforeDeletingTheOldTarget)
+// The old target stays as it was while the sources are joined beside it.
+TEST_F(Engine, AutoMergeOrderDisablesAndRefreshesAndKeepsTheOldTargetUntilTheEnd)
 {
     joinAbcEmptyDeOverOldTarget(JoinPage::AutoMerge);
     const QStringList expected = {
-        "disable", "refresh(target 5 bytes)", "step=33", "position=1", "maximum=100", "shown",
-        "stepIt->34", "refresh(target 0 bytes)", "lock", "wait for copy", "unlock",
-        "stepIt->67", "refresh(target 3 bytes)", "lock", "unlock",
-        "stepIt->100", "refresh(target 3 bytes)", "lock", "wait for copy", "unlock",
+        "disable", "refresh(target \"old!!\")", "step=33", "position=1", "maximum=100", "shown",
+        "stepIt->34", "refresh(target \"old!!\")", "lock", "wait for copy", "unlock",
+        "stepIt->67", "refresh(target \"old!!\")", "lock", "unlock",
+        "stepIt->100", "refresh(target \"old!!\")", "lock", "wait for copy", "unlock",
         "hidden", "take held input", "enable"};
     EXPECT_EQ(log, expected);
     ASSERT_EQ(host.dialogService.messages.size(), 3u);
@@ -188,15 +176,15 @@ TEST_F(Engine, AutoMergeOrderDisablesAndRefreshesBeforeDeletingTheOldTarget)
     EXPECT_EQ(host.dialogService.messages[2].text, "Target File Created: " + target);
 }
 
-TEST_F(Engine, JoinAnyOrderDeletesFirstAndFillsTheBarAfterTheLastSource)
+TEST_F(Engine, JoinAnyOrderReplacesTheOldTargetAtTheEndAndFillsTheBarAfterTheLastSource)
 {
     joinAbcEmptyDeOverOldTarget(JoinPage::JoinAny);
     const QStringList expected = {
-        "step=33", "maximum=100", "position=1", "shown", "disable", "refresh(no target)",
-        "stepIt->34", "refresh(target 0 bytes)", "lock", "wait for copy", "unlock",
-        "stepIt->67", "refresh(target 3 bytes)", "lock", "unlock",
-        "stepIt->100", "refresh(target 3 bytes)", "lock", "wait for copy", "unlock",
-        "position=100", "refresh(target 5 bytes)", "enable", "hidden", "refresh(target 5 bytes)"};
+        "step=33", "maximum=100", "position=1", "shown", "disable", "refresh(target \"old!!\")",
+        "stepIt->34", "refresh(target \"old!!\")", "lock", "wait for copy", "unlock",
+        "stepIt->67", "refresh(target \"old!!\")", "lock", "unlock",
+        "stepIt->100", "refresh(target \"old!!\")", "lock", "wait for copy", "unlock",
+        "position=100", "refresh(target \"abcde\")", "enable", "hidden", "refresh(target \"abcde\")"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(host.dialogService.messageTexts().last(), "Target File Created: " + target);
 }
@@ -228,10 +216,12 @@ TEST_F(Engine, EachSourceIsCopiedOnAWorkerInsideTheLockWhileTheHostWaitsAndThePr
     EXPECT_EQ(corvane::test::readAll(target), "abcdefgh");
     // Only the refreshes between sources and the end take the user's input;
     // while a source is copied the host waits, the bar drawn with the bytes.
+    // The target's name is held by an empty file until the joined one
+    // replaces it.
     const QStringList expected = {
         "disable", "refresh(no target)", "step=50", "position=1", "maximum=100", "shown",
-        "stepIt->51", "draw 0/1", "refresh(target 0 bytes)", "lock", "wait for copy", "draw 5/5", "draw 5/5", "unlock",
-        "stepIt->101", "draw 0/1", "refresh(target 5 bytes)", "lock", "wait for copy", "draw 3/3", "draw 3/3", "unlock",
+        "stepIt->51", "draw 0/1", "refresh(target \"\")", "lock", "wait for copy", "draw 5/5", "draw 5/5", "unlock",
+        "stepIt->101", "draw 0/1", "refresh(target \"\")", "lock", "wait for copy", "draw 3/3", "draw 3/3", "unlock",
         "hidden", "take held input", "enable"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(progressSeen, (QStringList{"unit 1 of 2, 0 of 8 bytes", "unit 2 of 2, 5 of 8 bytes"}));
@@ -291,13 +281,14 @@ TEST_F(Engine, NoToEitherQuestionChangesNothing)
     }
 }
 
-// Every source is opened once before anything is deleted: a missing one ends
-// the run with its open failure, the old target as it was and nothing locked.
-TEST_F(Engine, ASourceThatCannotBeOpenedIsRefusedBeforeTheOldTargetIsDeleted)
+// Every source is opened before anything is created: a missing one ends the
+// run with its open failure, the old target as it was and nothing locked.
+TEST_F(Engine, ASourceThatCannotBeOpenedIsRefusedBeforeAnythingIsCreated)
 {
     const QString missing = dir.file("missing.bin");
     const QStringList sources{dir.write("a.txt", "abc"), missing, dir.write("c.txt", "c")};
     corvane::test::writeAll(target, "the old target");
+    const QStringList files = folderEntries();
     for (JoinPage page : {JoinPage::AutoMerge, JoinPage::JoinAny}) {
         host.dialogService.answer(Answer::Yes);
         host.dialogService.answer(Answer::Yes);
@@ -305,37 +296,47 @@ TEST_F(Engine, ASourceThatCannotBeOpenedIsRefusedBeforeTheOldTargetIsDeleted)
         EXPECT_EQ(errorOf(sources, target, page),
                   "Cannot open file \"" + missing + "\". " + corvane::test::missingFileReason());
         EXPECT_EQ(corvane::test::readAll(target), "the old target");
+        EXPECT_EQ(folderEntries(), files);
         EXPECT_EQ(log.count("lock"), 0) << log.join(", ").toStdString();
         EXPECT_EQ(log.mid(log.size() - 3), QStringList({"hidden", "take held input", "enable"})) << log.join(", ").toStdString();
     }
 }
 
-// A source that vanishes while the join runs (after the check before the
-// old target was deleted): the run stops there and frees the page.
-TEST_F(Engine, ASourceThatVanishesDuringTheRunStopsItAndFreesThePage)
+// The sources are held open from the check before the run to their copy: one
+// that another program removes meanwhile is still joined whole (on Windows
+// the removal is refused).
+TEST_F(Engine, ASourceRemovedDuringTheRunIsStillJoinedWhole)
 {
-    const QString vanishing = dir.file("b.txt");
-    const QString third = dir.write("c.txt", "c");
-    host.watchedFiles = {target};
-    host.onWait = [&] { QFile::remove(vanishing); };
+    const QString removed = dir.file("c.txt");
+    host.onWait = [&] { QFile::remove(removed); };
     for (JoinPage page : {JoinPage::AutoMerge, JoinPage::JoinAny}) {
-        corvane::test::writeAll(vanishing, "b");
+        corvane::test::writeAll(removed, "cd");
         QFile::remove(target);
+        host.dialogService.clear();
         host.dialogService.answer(Answer::Yes);
-        log.clear();
-        EXPECT_EQ(errorOf({dir.write("a.txt", "abc"), vanishing, third}, target, page),
-                  "Cannot open file \"" + vanishing + "\". " + corvane::test::missingFileReason());
-        EXPECT_EQ(corvane::test::readAll(target), "abc");
-        // The target is closed before drawing is released; then the bar goes
-        // and the controls come back.
-        const int handles = openHandlesOf(target) < 0 ? -1 : 0;
-        const QStringList tail = log.mid(log.size() - 4);
-        EXPECT_EQ(tail, QStringList({QStringLiteral("unlock joined.bin:%1").arg(handles), "hidden", "take held input",
-                                     "enable"}))
-            << log.join(", ").toStdString();
-        EXPECT_EQ(log.count("lock"), 2);
-        EXPECT_FALSE(host.dialogService.messageTexts().last().startsWith("Target File Created"));
+        EXPECT_EQ(errorOf({dir.write("a.txt", "ab"), removed}, target, page), QString());
+        EXPECT_EQ(corvane::test::readAll(target), "abcd");
+        EXPECT_EQ(host.dialogService.messageTexts().last(), "Target File Created: " + target);
     }
+}
+
+// The joined file takes the target's name only once it is whole: when that
+// last step fails (a folder now stands there), the run ends with the create
+// failure, the page usable and no temporary file left.
+TEST_F(Engine, ARenameThatFailsLeavesNoTemporaryFile)
+{
+    corvane::test::writeAll(target, "old!!");
+    host.onWait = [&] {
+        QFile::remove(target);
+        QDir().mkdir(target);
+    };
+    host.dialogService.answer(Answer::Yes);
+    host.dialogService.answer(Answer::Yes);
+    const QString error = errorOf(abcEmptyDe(), target, JoinPage::AutoMerge);
+    EXPECT_TRUE(error.startsWith("Cannot create file \"" + target + "\". ")) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(folderEntries(), QStringList({"a.txt", "de.txt", "empty.txt", "joined.bin"}));
+    EXPECT_EQ(log.mid(log.size() - 3), QStringList({"hidden", "take held input", "enable"}));
 }
 
 TEST_F(Engine, ATargetThatIsAFolderDrawsNoWarningAndCannotBeCreated)
@@ -352,26 +353,100 @@ TEST_F(Engine, ATargetThatIsAFolderDrawsNoWarningAndCannotBeCreated)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-// A merge whose bytes differ from the set's checksums is a failed run for the
-// host (the desktop's notice) before its error box, never a written one.
-TEST_F(Engine, AMergeThatDiffersFromItsChecksumsIsAMismatchAndNoSuccess)
+// Where the target's disk cannot hold the joined file beside the old one
+// (kept until the joined file is whole) but could without it, the old order
+// is offered: Yes deletes the old file first, No (the default) keeps it.
+TEST_F(Engine, WithNoRoomForBothTheOldFileIsDeletedFirstOnlyOnTheUsersWord)
 {
-    const auto digestOf = [](const QByteArray &bytes) {
-        corvane::Sha256 hash;
-        hash.update(bytes);
-        return hash.finish();
-    };
+    const corvane::VolumeFactsOverride tightDisk([](const QString &) {
+        corvane::VolumeFacts facts;
+        facts.freeBytes = 4; // the joined file takes 5 bytes, the old one holds 5
+        return facts;
+    });
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        log.clear();
+        host.dialogService.clear();
+        host.dialogService.answer(Answer::Yes); // confirmation
+        host.dialogService.answer(Answer::Yes); // overwrite
+        host.dialogService.answer(yes ? Answer::Yes : Answer::No);
+        joinAbcEmptyDeOverOldTarget(JoinPage::AutoMerge);
+        ASSERT_EQ(host.dialogService.messages.size(), 4u);
+        const corvane::test::ShownMessage &offer = host.dialogService.messages[2];
+        EXPECT_EQ(offer.form, MessageForm::Warning);
+        EXPECT_EQ(offer.caption, "Warning");
+        EXPECT_EQ(offer.defaultButton, corvane::DefaultButton::No);
+        EXPECT_EQ(offer.text, corvane::noRoomBesideTargetText(target, {4, 5, 5}));
+        EXPECT_EQ(host.dialogService.messages[3].text, "Target File Created: " + target);
+        // Only the refresh before the sources are opened meets the old file
+        // when it goes first.
+        EXPECT_EQ(log.count("refresh(target \"old!!\")"), yes ? 1 : 4) << log.join(", ").toStdString();
+    }
+}
+
+// A merge whose bytes differ from the set's checksums is a failed run for the
+// host (the desktop's notice) before its error box, never a written one. The
+// old file at the target stays as it was; the joined bytes are kept under a
+// name that says so, which the error names.
+TEST_F(Engine, AMergeThatDiffersFromItsChecksumsKeepsTheOldFileAndNamesTheJoinedBytes)
+{
     const QStringList parts{dir.write("m.bin_part_1", "abc"), dir.write("m.bin_part_2", "dX")};
+    const QString kept = target + ".checksum-mismatch";
     for (const bool flipped : {false, true}) {
         corvane::SetChecksums checksums{dir.file("m.bin.sha256"), parts,
-                                        {digestOf("abc"), digestOf(flipped ? "de" : "dX")}, digestOf("abcdX")};
-        QFile::remove(target);
-        host.dialogService.answer(Answer::Yes);
+                                        {corvane::sha256Of("abc"), corvane::sha256Of(flipped ? "de" : "dX")},
+                                        corvane::sha256Of("abcdX")};
+        corvane::test::writeAll(target, "the original");
+        host.dialogService.clear();
+        host.dialogService.answer(Answer::Yes); // confirmation
+        host.dialogService.answer(Answer::Yes); // the size warning
+        host.dialogService.answer(Answer::Yes); // overwrite
         host.written = host.mismatched = 0;
         corvane::joinFiles(parts, target, bar, host, JoinPage::AutoMerge, checksums);
         EXPECT_EQ(host.written, flipped ? 0 : 1);
         EXPECT_EQ(host.mismatched, flipped ? 1 : 0);
-        EXPECT_EQ(host.dialogService.messages.back().form, flipped ? MessageForm::Error : MessageForm::Plain);
-        EXPECT_EQ(corvane::test::readAll(target), "abcdX"); // left for the user to inspect
+        const corvane::test::ShownMessage &last = host.dialogService.messages.back();
+        EXPECT_EQ(last.form, flipped ? MessageForm::Error : MessageForm::Plain);
+        if (flipped) {
+            EXPECT_EQ(corvane::test::readAll(target), "the original");
+            EXPECT_EQ(corvane::test::readAll(kept), "abcdX");
+            EXPECT_EQ(last.text, corvane::joinedSetMismatchMessage(checksums, 1, target, kept));
+            EXPECT_TRUE(last.text.endsWith("Nothing was written to \"" + target + "\"; the joined bytes are kept as \""
+                                           + kept + "\" for you to inspect."));
+        } else {
+            EXPECT_EQ(corvane::test::readAll(target), "abcdX");
+        }
+        EXPECT_EQ(folderEntries(), flipped ? QStringList({"joined.bin", "joined.bin.checksum-mismatch",
+                                                          "m.bin_part_1", "m.bin_part_2"})
+                                           : QStringList({"joined.bin", "m.bin_part_1", "m.bin_part_2"}));
     }
+    // A second mismatch keeps its bytes beside the first, never over them.
+    const corvane::SetChecksums wrong{dir.file("m.bin.sha256"), parts,
+                                      {corvane::sha256Of("x"), corvane::sha256Of("y")}, std::nullopt};
+    host.dialogService.clear();
+    for (int i = 0; i < 3; ++i)
+        host.dialogService.answer(Answer::Yes);
+    corvane::test::writeAll(kept, "the first mismatch");
+    corvane::joinFiles(parts, target, bar, host, JoinPage::AutoMerge, wrong);
+    EXPECT_EQ(corvane::test::readAll(kept), "the first mismatch");
+    EXPECT_EQ(corvane::test::readAll(kept + "-2"), "abcdX");
+    EXPECT_TRUE(host.dialogService.messages.back().text.contains(kept + "-2"));
+}
+
+// The user closed the window during the merge: a mismatch is still told in
+// its error box before the program ends (the window closes after it).
+TEST_F(Engine, AMismatchAfterACloseRequestIsStillReported)
+{
+    const QStringList parts{dir.write("m.bin_part_1", "abc"), dir.write("m.bin_part_2", "dX")};
+    const corvane::SetChecksums checksums{dir.file("m.bin.sha256"), parts,
+                                          {corvane::sha256Of("abc"), corvane::sha256Of("de")}, std::nullopt};
+    host.onWait = [&] { host.closing = true; };
+    host.dialogService.answer(Answer::Yes);
+    corvane::joinFiles(parts, target, bar, host, JoinPage::AutoMerge, checksums);
+    ASSERT_TRUE(host.closing);
+    EXPECT_EQ(host.mismatched, 1);
+    ASSERT_EQ(host.dialogService.messages.size(), 2u);
+    EXPECT_EQ(host.dialogService.messages[1].form, MessageForm::Error);
+    EXPECT_TRUE(host.dialogService.messages[1].text.contains("part 2 of 2"));
+    EXPECT_FALSE(QFileInfo::exists(target));
 }

@@ -93,52 +93,80 @@ TEST(SetCheck, TheChecksumFileBesideTheSetIsReadIntoPartsAndTheWhole)
 {
     test::TempFolder dir;
     const QString merged = dir.file("m.avi");
-    EXPECT_EQ(readSetChecksums(merged), std::nullopt);
+    EXPECT_EQ(findSetChecksums(merged).finding, ChecksumFileFinding::None);
     const Sha256Digest a = sha256Of("a"), b = sha256Of("b"), whole = sha256Of("ab");
     writeChecksumFile(checksumFilePath(merged), {{"m.avi_part_1.avi", a}, {"m.avi_part_2.avi", b}, {"m.avi", whole}});
-    const std::optional<SetChecksums> read = readSetChecksums(merged);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->file, merged + ".sha256");
-    EXPECT_EQ(read->parts, QStringList({dir.file("m.avi_part_1.avi"), dir.file("m.avi_part_2.avi")}));
-    EXPECT_EQ(read->partDigests, QList<Sha256Digest>({a, b}));
-    EXPECT_EQ(read->whole, whole);
-
-    test::writeAll(checksumFilePath(merged), "garbage");
-    EXPECT_EQ(test::errorOf([&] { readSetChecksums(merged); }),
-              malformedChecksumFileMessage(checksumFilePath(merged), 1));
+    const SetChecksumFile found = findSetChecksums(merged);
+    EXPECT_EQ(found.finding, ChecksumFileFinding::Usable);
+    ASSERT_TRUE(found.checksums);
+    const SetChecksums &read = *found.checksums;
+    EXPECT_EQ(read.file, merged + ".sha256");
+    EXPECT_EQ(read.parts, QStringList({dir.file("m.avi_part_1.avi"), dir.file("m.avi_part_2.avi")}));
+    EXPECT_EQ(read.partDigests, QList<Sha256Digest>({a, b}));
+    EXPECT_EQ(read.whole, whole);
 }
 
-TEST(SetCheck, SummaryCountsPartsAndBytes)
+// A file that vouches for no part (empty, as a full disk leaves it, or with
+// the whole file's line alone), or that cannot be read whole as checksum
+// lines (cut off within a line), is not used: the merge checks nothing in
+// its name, and the page says why.
+TEST(SetCheck, AChecksumFileThatListsNoPartOrCannotBeReadIsNotUsed)
 {
-    EXPECT_EQ(setSummaryText(989, 1424160000, false), "989 parts, 1424160000 bytes");
-    EXPECT_EQ(setSummaryText(1, 5, false), "1 part, 5 bytes");
-    EXPECT_EQ(setSummaryText(3, 0, true), "3 parts, 0 bytes, checksums present");
+    test::TempFolder dir;
+    const QString merged = dir.file("m.avi");
+    const QByteArray line = hexOf(sha256Of("a")).toLatin1() + "  m.avi_part_1.avi\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        ChecksumFileFinding finding;
+    } cases[] = {
+        {"empty", "", ChecksumFileFinding::ListsNoPart},
+        {"blank lines", "\n\r\n", ChecksumFileFinding::ListsNoPart},
+        {"the whole file only", hexOf(sha256Of("ab")).toLatin1() + "  m.avi\n", ChecksumFileFinding::ListsNoPart},
+        {"cut within a line", line + line.left(40), ChecksumFileFinding::Unreadable},
+        {"no checksum file", "movie notes\n", ChecksumFileFinding::Unreadable},
+        {"one part", line, ChecksumFileFinding::Usable},
+    };
+    for (const auto &c : cases) {
+        test::writeAll(checksumFilePath(merged), c.text);
+        const SetChecksumFile found = findSetChecksums(merged);
+        EXPECT_EQ(found.finding, c.finding) << c.name;
+        EXPECT_EQ(found.checksums.has_value(), c.finding == ChecksumFileFinding::Usable) << c.name;
+    }
+}
+
+TEST(SetCheck, SummaryCountsPartsAndBytesAndTellsOfTheChecksumFile)
+{
+    EXPECT_EQ(setSummaryText(989, 1424160000, ChecksumFileFinding::None), "989 parts, 1424160000 bytes");
+    EXPECT_EQ(setSummaryText(1, 5, ChecksumFileFinding::None), "1 part, 5 bytes");
+    EXPECT_EQ(setSummaryText(3, 0, ChecksumFileFinding::Usable), "3 parts, 0 bytes, checksums present");
+    EXPECT_EQ(setSummaryText(3, 0, ChecksumFileFinding::ListsNoPart), "3 parts, 0 bytes, the checksum file lists no part");
+    EXPECT_EQ(setSummaryText(3, 0, ChecksumFileFinding::Unreadable),
+              "3 parts, 0 bytes, the checksum file cannot be read");
 }
 
 // After the join: the first part whose digest differs is named, even when a
-// later one differs too; the whole file only when every part matched, or
-// when the file lists no parts.
+// later one differs too; the whole file only when every part matched. The
+// error says that the target was not written and where the bytes are.
 TEST(SetCheck, TheFirstPartThatDiffersIsNamedAfterTheJoin)
 {
     SetOnDisk set;
     const Sha256Digest a = sha256Of("a"), b = sha256Of("b"), c = sha256Of("c"), whole = sha256Of("abc");
     set.checksums.partDigests = {a, b, c};
     set.checksums.whole = whole;
+    EXPECT_EQ(joinedSetDifference(set.checksums, {a, b, c}, whole), std::nullopt);
+    EXPECT_EQ(joinedSetDifference(set.checksums, {a, c, b}, sha256Of("acb")), 1);
+    EXPECT_EQ(joinedSetDifference(set.checksums, {a, b, c}, sha256Of("x")), -1);
+
     const QString target = "/v/m.avi";
-    EXPECT_EQ(joinedSetMismatch(set.checksums, {a, b, c}, whole, target), std::nullopt);
-
-    const std::optional<QString> second = joinedSetMismatch(set.checksums, {a, c, b}, sha256Of("acb"), target);
-    ASSERT_TRUE(second);
-    EXPECT_TRUE(second->startsWith("The joined file \"/v/m.avi\" is not the file that was split: part 2 of 3, "
-                                   "\"/v/m.avi_part_2.avi\", differs from the checksum file \"/v/m.avi.sha256\"."))
-        << second->toStdString();
-    EXPECT_TRUE(second->endsWith("The joined file is left as it is, for you to inspect."));
-
-    const std::optional<QString> wholeOnly = joinedSetMismatch(set.checksums, {a, b, c}, sha256Of("x"), target);
-    ASSERT_TRUE(wholeOnly);
-    EXPECT_TRUE(wholeOnly->contains("its SHA-256 checksum differs from the one in the checksum file"));
-
-    SetChecksums onlyWhole{"/v/m.avi.sha256", {}, {}, whole};
-    EXPECT_EQ(joinedSetMismatch(onlyWhole, {a, b, c}, whole, target), std::nullopt);
-    EXPECT_TRUE(joinedSetMismatch(onlyWhole, {a, b, c}, sha256Of("x"), target));
+    const QString kept = mismatchKeptName(target);
+    EXPECT_EQ(kept, "/v/m.avi.checksum-mismatch");
+    EXPECT_EQ(joinedSetMismatchMessage(set.checksums, 1, target, kept),
+              "The joined file is not the file that was split: part 2 of 3, \"/v/m.avi_part_2.avi\", differs from "
+              "the checksum file \"/v/m.avi.sha256\". Nothing was written to \"/v/m.avi\"; the joined bytes are "
+              "kept as \"/v/m.avi.checksum-mismatch\" for you to inspect.");
+    EXPECT_EQ(joinedSetMismatchMessage(set.checksums, -1, target, kept),
+              "The joined file is not the file that was split: its SHA-256 checksum differs from the one in the "
+              "checksum file \"/v/m.avi.sha256\". Nothing was written to \"/v/m.avi\"; the joined bytes are kept "
+              "as \"/v/m.avi.checksum-mismatch\" for you to inspect.");
 }

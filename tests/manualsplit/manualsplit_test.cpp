@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -216,6 +217,49 @@ TEST_F(ManualSplit, CancelledSaveDialogChangesNothing)
     EXPECT_EQ(form->SplitOffset, 0);
     EXPECT_TRUE(view->selAvail());
     EXPECT_TRUE(form->exitGuardAllows());
+}
+
+// The save dialog asks before it lets the user pick an existing file: after
+// the file is opened again the proposed name is that of an earlier piece.
+TEST_F(ManualSplit, TheSaveDialogAsksBeforeAnEarlierPieceIsReplaced)
+{
+    const QString source = dir.write("a.txt", "abc\r\ndef\r\n");
+    open(source);
+    clickAt({2, 2});
+    cut(source + "_part_1.txt");
+    EXPECT_TRUE(dialogs.fileDialogs.back().overwritePrompt);
+}
+
+// A click on "Cut and Save" that waits while another file is opened (taken at
+// the events the page processes meanwhile) meets the page disabled: it cuts
+// nothing from the old file, and the new one starts at its first byte.
+TEST_F(ManualSplit, ACutClickedWhileAnotherFileOpensCutsNothing)
+{
+    open(dir.write("first.txt", numberedLines(50, "\r\n")));
+    clickAt({1, 10});
+    ASSERT_TRUE(view->selAvail());
+    const QString second = dir.write("second.txt", numberedLines(30, "\r\n"));
+    const QString stray = dir.file("stray.txt");
+    dialogs.chooseFile(second);
+    dialogs.chooseFile(stray); // the name the waiting click would save under
+    QPushButton *cutAndSave = form->BitBtn2;
+    const QPointF centre = QRectF(cutAndSave->rect()).center();
+    const QPointF global = cutAndSave->mapToGlobal(centre);
+    QCoreApplication::postEvent(cutAndSave, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(cutAndSave, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    form->BitBtn1->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(QFile::exists(stray));
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u); // the two opens
+    EXPECT_FALSE(form->SplitStarted);
+    EXPECT_EQ(form->SplitOffset, 0);
+    EXPECT_EQ(view->text().lineText(1), "line 1");
+    EXPECT_EQ(view->byteOffset({1, 1}), 0);
+    EXPECT_TRUE(form->TabSheet1->isEnabled());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ManualSplit, APieceNamedAsTheSourceIsRefusedAndTheSourceKept)

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +25,9 @@ QByteArray lines(char letter, int count)
         text += QByteArray(30, letter) + "\r\n";
     return text;
 }
+
+// A time of the last write that can be put back exactly.
+const QDateTime kWritten = QDateTime::fromSecsSinceEpoch(1700000000);
 
 void replaceByRename(const QString &path, const QByteArray &bytes)
 {
@@ -54,6 +58,21 @@ TEST(SourceFile, ChangesOnDiskSinceTheReadingAreSeen)
              ASSERT_TRUE(file.setFileTime(QFileInfo(p).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
          },
          false, true},
+        // Rewritten in place with as many bytes, its time of the last write
+        // put back: only the change time tells.
+        {"rewritten, same size, time put back",
+         [](const QString &p) {
+             // Past the coarse clock's tick that the reading fell into.
+             QThread::msleep(50);
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_EQ(file.write(lines('b', 1)), 32);
+             ASSERT_TRUE(file.flush());
+             ASSERT_TRUE(file.setFileTime(kWritten, QFileDevice::FileModificationTime));
+             file.close();
+             ASSERT_EQ(QFileInfo(p).lastModified(), kWritten);
+         },
+         false, true},
         {"deleted", [](const QString &p) { ASSERT_TRUE(QFile::remove(p)); }, false, true},
     };
     for (const auto &c : cases) {
@@ -63,6 +82,11 @@ TEST(SourceFile, ChangesOnDiskSinceTheReadingAreSeen)
             continue;
         corvane::test::TempFolder dir;
         const QString path = dir.write("source.txt", lines('a', 100));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(kWritten, QFileDevice::FileModificationTime));
+        }
         LargeText text;
         text.loadFromFile(path);
         ASSERT_TRUE(text.sourceUnchanged());

@@ -320,6 +320,23 @@ TEST_F(CopyWorkerTest, BytesFedToOneLaneStandBetweenTheCopiesInThatLaneOnly)
     EXPECT_EQ(hashes.finish(1), sha256Of(large));
 }
 
+// A lane whose thread the system will not start fails the feed with the
+// starter's error, after the lane started before it has stopped: a thread
+// destroyed while it runs would abort the program.
+TEST(HashFeedStart, ALaneThatCannotStartIsAnErrorOnceTheStartedOnesHaveStopped)
+{
+    const QString refusal = threadStartFailedMessage(QStringLiteral("Resource temporarily unavailable"));
+    int starts = 0;
+    const ThreadStarter refuseTheSecond = [&](std::function<void()> body) {
+        if (++starts == 2)
+            throw Error(refusal);
+        return startThread(std::move(body));
+    };
+    EXPECT_EQ(errorOf([&] { HashFeed hashes(2, refuseTheSecond); }), refusal);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(refusal, "Cannot start a worker thread. Resource temporarily unavailable");
+}
+
 // A source shorter than the count fails as a read, as the plain copy does.
 TEST_F(CopyWorkerTest, AHashedCopyOfASourceThatEndsEarlyIsAReadError)
 {

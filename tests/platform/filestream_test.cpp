@@ -1,3 +1,4 @@
+#include "platform/filereplacement.h"
 #include "platform/filestream.h"
 #include "platform/system.h"
 #include "support/error_text.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -134,4 +136,49 @@ TEST(FileStream, SameExistingFileSeesThroughSymbolicLinks)
     const QString a = dir.write("a.bin", "x");
     EXPECT_TRUE(QFile::link(a, dir.file("link.bin")));
     EXPECT_TRUE(sameExistingFile(a, dir.file("link.bin")));
+}
+
+// A file written under a temporary name beside its final one takes that name
+// only when put in place: until then what stands there stays, a replacement
+// dropped leaves nothing, one kept aside never takes an existing name, and a
+// link at the final name is replaced itself, never written through.
+TEST(FileReplacement, TakesItsNameOnlyWhenPutInPlaceAndNeverWritesThroughALink)
+{
+    TempFolder dir;
+    const auto entries = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    const QString target = dir.write("target.bin", "old");
+    {
+        FileReplacement dropped(target);
+        dropped.stream().write("new", 3);
+        EXPECT_TRUE(QFileInfo(dropped.temporaryPath()).fileName().startsWith(".corvane-"));
+        EXPECT_EQ(QFileInfo(dropped.temporaryPath()).absolutePath(), QFileInfo(target).absolutePath());
+        EXPECT_EQ(test::readAll(target), "old");
+    }
+    EXPECT_EQ(entries(), QStringList{"target.bin"});
+
+    FileReplacement placed(target);
+    placed.stream().write("new", 3);
+    placed.putInPlace();
+    EXPECT_EQ(test::readAll(target), "new");
+    EXPECT_EQ(entries(), QStringList{"target.bin"});
+
+    FileReplacement aside(target);
+    aside.stream().write("aside", 5);
+    const QString kept = dir.write("target.bin.kept", "first");
+    EXPECT_EQ(aside.keepAs(kept), kept + "-2");
+    EXPECT_EQ(test::readAll(kept), "first");
+    EXPECT_EQ(test::readAll(kept + "-2"), "aside");
+    EXPECT_EQ(test::readAll(target), "new");
+
+    // QFile::link makes a shortcut file on Windows, not a link.
+    if (kWindowsBuild)
+        return;
+    const QString linked = dir.write("linked.bin", "kept as it was");
+    ASSERT_TRUE(QFile::link(linked, dir.file("link.bin")));
+    FileReplacement overLink(dir.file("link.bin"));
+    overLink.stream().write("joined", 6);
+    overLink.putInPlace();
+    EXPECT_FALSE(QFileInfo(dir.file("link.bin")).isSymLink());
+    EXPECT_EQ(test::readAll(dir.file("link.bin")), "joined");
+    EXPECT_EQ(test::readAll(linked), "kept as it was");
 }

@@ -2,6 +2,8 @@
 
 #include "app/Unit1.h"
 #include "join/joinengine.h"
+#include "platform/sha256.h"
+#include "split/checksumfile.h"
 #include "platform/numfmt.h"
 #include "widgets/progresslinelabel.h"
 #include "support/error_text.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QTest>
@@ -85,10 +88,18 @@ struct JoinRun : RunTest {
         names.sort();
         return names;
     }
+    // What the join has written so far: into its file beside the target,
+    // which takes the target's name once it is whole.
+    int64_t written() const
+    {
+        const QFileInfoList writing =
+            QDir(dir.path()).entryInfoList({QStringLiteral(".corvane-*")}, QDir::Files | QDir::Hidden);
+        return writing.isEmpty() ? sizeOf(target) : writing.first().size();
+    }
     // The source being copied (from 0), or -1 between sources.
     int sourceInProgress() const
     {
-        const int64_t written = sizeOf(target);
+        const int64_t written = this->written();
         int64_t end = 0;
         for (int i = 0; i < contents.size(); ++i) {
             const int64_t start = end;
@@ -104,7 +115,7 @@ struct JoinRun : RunTest {
         int64_t end = 0;
         for (int k = 0; k <= i; ++k)
             end += contents[k].size();
-        return QFileInfo::exists(target) && sizeOf(target) == end;
+        return written() == end;
     }
 };
 
@@ -237,7 +248,7 @@ TEST_F(JoinRun, AShortcutDuringASourceActsAtTheNextBoundary)
     QStringList triggered;
     QObject::connect(&action, &QAction::triggered, [&] {
         triggered << (sourceInProgress() >= 0 ? QStringLiteral("inside source %1").arg(sourceInProgress())
-                                              : QStringLiteral("between sources, target %1 bytes").arg(sizeOf(target)));
+                                              : QStringLiteral("between sources, target %1 bytes").arg(written()));
     });
     bool pressed = false;
     onStep = [&](int64_t) {
@@ -370,7 +381,7 @@ TEST_P(JoinClose, IsTakenAtOnceAndEndsTheProgramOnceTheJoinHasFinished)
             // once, in the middle of the source.
             holdWorkerUntil = [&] {
                 if (form->closeRequestedDuringRun()) {
-                    targetWhenTaken = sizeOf(target);
+                    targetWhenTaken = written();
                     statusWhenTaken = form->statusText();
                     enabledWhenTaken = enabledOnPage(c.page);
                 }
@@ -414,26 +425,54 @@ TEST_P(JoinClose, IsTakenAtOnceAndEndsTheProgramOnceTheJoinHasFinished)
 INSTANTIATE_TEST_SUITE_P(Requests, JoinClose, ::testing::ValuesIn(kJoinCloses),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The join fails after the close request (a folder now stands where its
+// file was to take the target's name): the user learns that before the
+// program ends.
 TEST_F(JoinRun, AJoinThatFailsAfterACloseRequestIsReportedAndThenTheProgramEnds)
 {
-    // The second source goes while the first is copied: it is gone by the
-    // time the join reaches it.
     bool asked = false;
     onStep = [&](int64_t) {
         if (sourceInProgress() == 0 && !asked) {
             asked = true;
             test::queueCloseRequest(form->windowHandle());
-            QFile::remove(sources[1]);
+            QFile::remove(target);
+            QDir().mkdir(target);
         }
     };
     join(Page::JoinAny);
 
     EXPECT_TRUE(asked);
-    EXPECT_EQ(test::readAll(target), contents[0]);
-    // The user learns that the target is not whole before the program ends.
-    EXPECT_EQ(dialogs.failureReports,
-              QStringList{"Cannot open file \"" + sources[1] + "\". " + corvane::test::missingFileReason() + "."});
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    ASSERT_EQ(dialogs.failureReports.size(), 1);
+    EXPECT_TRUE(dialogs.failureReports[0].startsWith("Cannot create file \"" + target + "\". "))
+        << dialogs.failureReports[0].toStdString();
     expectProgramEnded();
-    sourceSums.remove(sources[1]);
+    expectNothingHeldOrChanged();
+}
+
+// A merge whose bytes differ from the set's checksum file, the window closed
+// while it runs: its error box comes before the program ends.
+TEST_F(JoinRun, AMismatchAfterACloseRequestIsReportedAndThenTheProgramEnds)
+{
+    corvane::writeChecksumFile(dir.file("data.bin.sha256"),
+                               {{"data.bin_part_1.bin", corvane::sha256Of(contents[0])},
+                                {"data.bin_part_2.bin", corvane::sha256Of("other bytes")},
+                                {"data.bin_part_3.bin", corvane::sha256Of(contents[2])}});
+    bool asked = false;
+    onStep = [&](int64_t) {
+        if (sourceInProgress() == 0 && !asked) {
+            asked = true;
+            test::queueCloseRequest(form->windowHandle());
+        }
+    };
+    join(Page::AutoMerge);
+
+    EXPECT_TRUE(asked);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().form, corvane::MessageForm::Error);
+    EXPECT_TRUE(dialogs.messages.back().text.contains("part 2 of 3")) << dialogs.messages.back().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(test::readAll(target + ".checksum-mismatch"), joined());
+    expectProgramEnded();
     expectNothingHeldOrChanged();
 }

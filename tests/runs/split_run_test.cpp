@@ -20,6 +20,10 @@ using test::RunTest;
 
 namespace {
 
+// What a split of three parts stopped after its second tells after "Operation Aborted.".
+const QString kTwoOfThreeLeft = QStringLiteral(
+    "Parts 1 to 2 of the 3 parts were written before the split stopped. The rest of the file is in no part yet.");
+
 struct SplitRun : RunTest {
     // 2.5 MiB into parts of 1 MiB: three parts, 16 steps in each whole one.
     const int64_t partSize = kMiB;
@@ -101,7 +105,7 @@ TEST_F(SplitRun, InsideAPartTheWindowIsDrawnAndFollowsTheBytesWhileUserInputWait
     // The key waited for the events between parts, and cancelled there.
     EXPECT_EQ(part2WhenEscArrived, partSize);
     expectWholePartsUpTo(2);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{"Operation Aborted."});
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{"Operation Aborted.", kTwoOfThreeLeft}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->runProgress(), nullptr);
@@ -232,7 +236,7 @@ const SplitCloseCase kSplitCloses[] = {
     {"WindowInsideAPart", Closed::MainWindow, CloseWhen::InsidePart2, 2, {}},
     {"WindowBetweenParts", Closed::MainWindow, CloseWhen::AtTheEventsBeforePart2, 1, {}},
     // Alt+F4 on the busy dialog: its Cancel; the program goes on.
-    {"BusyDialogInsideAPart", Closed::BusyDialog, CloseWhen::InsidePart2, 2, {"Operation Aborted."}},
+    {"BusyDialogInsideAPart", Closed::BusyDialog, CloseWhen::InsidePart2, 2, {"Operation Aborted.", kTwoOfThreeLeft}},
 };
 
 } // namespace

@@ -417,12 +417,10 @@ TEST_F(AutoSplitPage, ExistingPartsAreOverwrittenSilently)
     const QString source = dir.write("data.bin", bytes);
     dir.write("data.bin_part_1.bin", QByteArray(50, 'x'));
     dir.write("data.bin_part_2.bin", QByteArray(50, 'y'));
-    dir.write("data.bin_part_7.bin", "left alone");
     EXPECT_EQ(split(source, 10).size(), 2);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(test::readAll(dir.file("data.bin_part_1.bin")), bytes.left(10));
     EXPECT_EQ(test::readAll(dir.file("data.bin_part_2.bin")), bytes.mid(10));
-    EXPECT_EQ(test::readAll(dir.file("data.bin_part_7.bin")), "left alone");
 }
 
 TEST_F(AutoSplitPage, RefusesSizesOutsideTheLimitAndSplitsOfTooManyPartsBeforeTouchingAnything)

@@ -190,3 +190,24 @@ TEST(LineSplit, EqualPartsNeedNoPartSizeWithinTheLimit)
     splitFile(source.path, 0, host);
     EXPECT_EQ(source.parts(), pieces({"abcd", "efgh", "ij"}));
 }
+
+// Read part by part, a split by records knows its last part only at the end:
+// parts of an earlier split above the ones known are asked about once the
+// reading is whole, with the count this split makes, and deleted on Yes.
+TEST(LineSplit, EarlierPartsAreAskedAboutWithTheCountOfARecordSplitReadPartByPart)
+{
+    TextSource source("a\nb\nc\nd\n", QStringLiteral("r.csv"));
+    for (int k = 1; k <= 5; ++k)
+        test::writeAll(source.part(k), "old");
+    ModeHost host(source.naming(), CutRule{CutAt::Records});
+    host.wholePlanFirst = false;
+    host.dialogService.answer(Answer::Yes);
+    splitFile(source.path, 4, host);
+    EXPECT_EQ(host.dialogService.messageTexts(),
+              QStringList{QStringLiteral("The folder \"%1\" holds 3 parts of an earlier split of \"r.csv\", numbered "
+                                         "above the 2 parts this split makes (3 to 5). Left there, they would be "
+                                         "joined with the new parts. Delete them?")
+                              .arg(source.dir.path())});
+    EXPECT_EQ(source.parts(), pieces({"a\nb\n", "c\nd\n"}));
+    EXPECT_FALSE(QFile::exists(source.part(3)));
+}

@@ -70,6 +70,13 @@ public:
     }
     bool abortRequested() override { return abort; }
     void plainMessage(const QString &text) override { calls << "message " + text; }
+    // Answers to warnings, in order; an unscripted one is answered No.
+    QList<bool> answers;
+    bool warn(const QString &text, DefaultButton defaultButton) override
+    {
+        calls << QStringLiteral("warn (default %1) %2").arg(defaultButton == DefaultButton::Yes ? "Yes" : "No", text);
+        return !answers.isEmpty() && answers.takeFirst();
+    }
     void waitForCopy(CopyWorker &copy, const std::function<void(int64_t)> &shown) override
     {
         calls << "wait for copy";
@@ -238,7 +245,11 @@ TEST(SplitEngine, ACancelOrACloseRequestWhilePartKIsCopiedActsAtTheNextBoundaryW
         bool byClose;
         QStringList end;
     } cases[] = {
-        {"cancel", false, restored + QStringList{"message Operation Aborted."}},
+        // What the split left is said after the message.
+        {"cancel", false,
+         restored + QStringList{"message Operation Aborted.",
+                                "message Parts 1 to 2 of the 5 parts were written before the split stopped. The "
+                                "rest of the file is in no part yet."}},
         // The window is closing: no further box.
         {"close", true, restored},
     };
@@ -348,17 +359,69 @@ TEST(SplitEngine, APartNamedOnADeviceIsRefusedAfterTheWindowIsRestored)
     EXPECT_EQ(host.calls, partsRun(0) + (QStringList{"events", "list"}) + kNormalEnd);
 }
 
-TEST(SplitEngine, ExistingPartsAreOverwrittenAndHigherOnesLeftAlone)
+// Parts of an earlier, longer split of the same file would be found with the
+// new ones: the split asks first (busy dialog out of the way, window
+// enabled). No changes nothing; Yes deletes them once part 1 is created.
+TEST(SplitEngine, EarlierPartsAboveTheNewSetAreDeletedOnlyOnTheUsersWord)
 {
-    Source source(15);
-    test::writeAll(source.part(1), QByteArray(100, 'x'));
-    test::writeAll(source.part(2), QByteArray(100, 'y'));
-    test::writeAll(source.part(3), "old");
+    const QString question = "warn (default Yes) The folder \"%1\" holds 2 parts of an earlier split of "
+                             "\"movie.avi\", numbered above the 2 parts this split makes (3 to 5). Left there, they "
+                             "would be joined with the new parts. Delete them?";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        Source source(15);
+        test::writeAll(source.part(1), QByteArray(100, 'x'));
+        test::writeAll(source.part(2), QByteArray(100, 'y'));
+        test::writeAll(source.part(3), "old");
+        test::writeAll(source.part(5), "older");
+        test::writeAll(source.path + "_part_04.avi", "not a name a split writes");
+        RecordingHost host(source.naming());
+        host.answers = {yes};
+        // Created and still empty, part 1 meets the earlier parts deleted.
+        bool deletedWithPartOne = false;
+        host.onWait = [&] {
+            if (host.listed.size() == 1)
+                deletedWithPartOne = !QFile::exists(source.part(3)) && !QFile::exists(source.part(5));
+        };
+        splitFile(source.path, 10, host);
+        const QStringList asked{"clear list", "show dialog", "disable window", "close dialog", "enable window",
+                                question.arg(source.dir.path())};
+        if (!yes) {
+            EXPECT_EQ(host.calls, asked);
+            EXPECT_EQ(test::readAll(source.part(1)), QByteArray(100, 'x'));
+            EXPECT_EQ(test::readAll(source.part(3)), "old");
+            EXPECT_EQ(test::readAll(source.part(5)), "older");
+            continue;
+        }
+        EXPECT_EQ(host.calls, asked + QStringList({"show dialog", "disable window"}) + partsRun(2).mid(3) + kNormalEnd);
+        EXPECT_TRUE(deletedWithPartOne);
+        EXPECT_EQ(test::readAll(source.part(1)), source.bytes.left(10));
+        EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10));
+        EXPECT_FALSE(QFile::exists(source.part(3)));
+        EXPECT_FALSE(QFile::exists(source.part(5)));
+        EXPECT_EQ(test::readAll(source.path + "_part_04.avi"), "not a name a split writes");
+    }
+}
+
+// Parts of the same numbers are replaced; a split stopped part way says which
+// parts it left beside those of the earlier split.
+TEST(SplitEngine, ACancelledSplitOverAnEarlierOneSaysWhichPartsAreLeftFromIt)
+{
+    Source source(45);
+    for (int k = 1; k <= 5; ++k)
+        test::writeAll(source.part(k), QByteArray(10, char('0' + k)));
     RecordingHost host(source.naming());
+    host.onWait = [&] {
+        if (host.listed.size() == 2)
+            host.abort = true;
+    };
     splitFile(source.path, 10, host);
-    EXPECT_EQ(test::readAll(source.part(1)), source.bytes.left(10));
-    EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10));
-    EXPECT_EQ(test::readAll(source.part(3)), "old");
+    EXPECT_EQ(host.calls.mid(host.calls.size() - 2),
+              (QStringList{"message Operation Aborted.",
+                           "message Parts 1 to 2 of the 5 parts were written before the split stopped. Parts 3 to 5 "
+                           "beside them are left from an earlier split: together they are not one file."}));
+    EXPECT_EQ(test::readAll(source.part(2)), source.bytes.mid(10, 10));
+    EXPECT_EQ(test::readAll(source.part(3)), QByteArray(10, '3'));
 }
 
 TEST(SplitEngine, RefusesAPartSizeOutsideTheLimitBeforeTouchingAnything)

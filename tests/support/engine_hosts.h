@@ -25,11 +25,13 @@ public:
     PlainBar() : DetachedProgress(500) {}
 };
 
-// Splits into the given folder; never cancelled.
+// Splits into the given folder; never cancelled. Its warnings are answered
+// by the scripted dialogs.
 class PlainSplitHost : public SplitHost {
 public:
     explicit PlainSplitHost(PartNaming naming) : naming_(std::move(naming)) {}
     QStringList listed;
+    ScriptedDialogs dialogService;
     PixelProgress &progressBar() override { return bar_; }
     PartNaming partNaming() override { return naming_; }
     void clearOutputList() override { listed.clear(); }
@@ -39,7 +41,11 @@ public:
     void setMainWindowEnabled(bool) override {}
     void processEvents() override {}
     bool abortRequested() override { return false; }
-    void plainMessage(const QString &) override {}
+    void plainMessage(const QString &text) override { dialogService.plain(text); }
+    bool warn(const QString &text, DefaultButton defaultButton) override
+    {
+        return dialogService.showMessage(MessageForm::Warning, text, defaultButton) == Answer::Yes;
+    }
 
 private:
     PartNaming naming_;
