@@ -194,20 +194,24 @@ TEST(LineSplit, EqualPartsNeedNoPartSizeWithinTheLimit)
 // Read part by part, a split by records knows its last part only at the end:
 // parts of an earlier split above the ones known are asked about once the
 // reading is whole, with the count this split makes, and deleted on Yes.
+// (Records of 600000 bytes go one to a part of 1 MiB: 40 parts, where the
+// count expected from the bytes is 24.)
 TEST(LineSplit, EarlierPartsAreAskedAboutWithTheCountOfARecordSplitReadPartByPart)
 {
-    TextSource source("a\nb\nc\nd\n", QStringLiteral("r.csv"));
-    for (int k = 1; k <= 5; ++k)
+    const QByteArray record = QByteArray(599999, 'r') + '\n';
+    TextSource source(record.repeated(40), QStringLiteral("r.csv"));
+    for (int k = 1; k <= 45; ++k)
         test::writeAll(source.part(k), "old");
     ModeHost host(source.naming(), CutRule{CutAt::Records});
     host.wholePlanFirst = false;
     host.dialogService.answer(Answer::Yes);
-    splitFile(source.path, 4, host);
+    splitFile(source.path, int64_t(1) << 20, host);
     EXPECT_EQ(host.dialogService.messageTexts(),
-              QStringList{QStringLiteral("The folder \"%1\" holds 3 parts of an earlier split of \"r.csv\", numbered "
-                                         "above the 2 parts this split makes (3 to 5). Left there, they would be "
+              QStringList{QStringLiteral("The folder \"%1\" holds 5 parts of an earlier split of \"r.csv\", numbered "
+                                         "above the 40 parts this split makes (41 to 45). Left there, they would be "
                                          "joined with the new parts. Delete them?")
                               .arg(source.dir.path())});
-    EXPECT_EQ(source.parts(), pieces({"a\nb\n", "c\nd\n"}));
-    EXPECT_FALSE(QFile::exists(source.part(3)));
+    const QList<QByteArray> parts = source.parts();
+    ASSERT_EQ(parts.size(), 40);
+    EXPECT_EQ(parts.last(), record);
 }
