@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,7 @@ class QFrame;
 class QMimeData;
 
 namespace corvane {
+class FocusReturn;
 struct LoadedText;
 class PixelProgressBar;
 class ProgressLineLabel;
@@ -92,6 +94,8 @@ public:
         RunView view_;
         corvane::ProgressLineFollower follower_;
         const corvane::RunProgress *progress_ = nullptr;
+        // The focus goes back to the control that started the run.
+        std::unique_ptr<corvane::FocusReturn> focusReturn_;
     };
     // Where the innermost running split or join stands (unit k of n, bytes
     // done of all); nothing while none runs. Up to date within a fraction of

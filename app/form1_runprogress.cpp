@@ -1,8 +1,10 @@
 // What the window shows of a running split or join besides its bar: the
 // line that tells how far it is, read from the run's progress a few times a
-// second, and what a close request taken during the run waits for.
+// second, what a close request taken during the run waits for, and where
+// the focus goes back to.
 #include "app/Unit1.h"
 
+#include "app/focusreturn.h"
 #include "platform/numfmt.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/progresslinelabel.h"
@@ -36,7 +38,8 @@ QString closeWaitText(corvane::RunKind kind)
 TForm1::RunInProgress::RunInProgress(TForm1 &form) : RunInProgress(form, RunView{}) {}
 
 TForm1::RunInProgress::RunInProgress(TForm1 &form, const RunView &view)
-    : form_(form), outer_(form.innermostRun_), view_(view), follower_(corvane::userDecimalSeparator())
+    : form_(form), outer_(form.innermostRun_), view_(view), follower_(corvane::userDecimalSeparator()),
+      focusReturn_(std::make_unique<corvane::FocusReturn>(form))
 {
     ++form_.runsInProgress_;
     form_.innermostRun_ = this;

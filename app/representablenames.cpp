@@ -1,6 +1,7 @@
 #include "app/representablenames.h"
 
 #include "platform/filenames.h"
+#include "platform/paths.h"
 
 namespace corvane {
 
@@ -20,6 +21,9 @@ bool RepresentableNamesDialogs::execute(FileDialog &dialog)
             return false;
         }
     }
+    dialog.fileName = path::nativeSpelling(dialog.fileName);
+    for (QString &chosen : dialog.files)
+        chosen = path::nativeSpelling(chosen);
     return true;
 }
 
@@ -30,6 +34,8 @@ std::optional<QString> RepresentableNamesDialogs::chooseFolder(const QString &ti
         plain(unrepresentableNameMessage(*folder));
         return std::nullopt;
     }
+    if (folder)
+        *folder = path::nativeSpelling(*folder);
     return folder;
 }
 

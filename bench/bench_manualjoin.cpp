@@ -18,10 +18,12 @@
 // a ratio to the floor, its peak memory over the memory before it (also as
 // a multiple of the file and of its text in the editor), what the page
 // counts on for that add (manualjoin/addchecks.h), and the longest stretch
-// the window went without taking events. Goals: an add of the text file at
-// most 1.5 x the floor, its peak at most 5 x the file, no add's peak above
-// what the page counts on, the window never more than 50 ms without taking
-// events, "Save File" at most 0.5 s.
+// the window went without taking events (and the most CPU time its thread
+// spent in such a stretch: on a busy machine the rest of a long stretch is
+// other programs' turn). Goals: an add of the text file at most 1.2 x the
+// floor, of short lines 1.5 x, of binary and UTF-16 2 x, each peak at most
+// 5 x the file and within what the page counts on, the window never more
+// than 50 ms without taking events, "Save File" at most 0.5 s.
 #include "app/Unit1.h"
 #include "answering_dialogs.h"
 #include "process_usage.h"
@@ -131,6 +133,7 @@ struct Measured {
     int64_t peak = 0;     // resident bytes at the peak of the timed step
     int64_t baseline = 0; // resident bytes just before it
     double longestGap = 0; // ms the window went without taking events
+    double longestWork = 0; // ms of its thread's CPU in one such stretch, at most
     int64_t countedOn = 0; // what the page counts on for the add
     int64_t textBytes = 0; // the file's text in the editor
 };
@@ -197,12 +200,18 @@ Measured measureOne(const QString &what, const QString &file, const QString &tar
     // The window takes events whenever this timer fires.
     Clock::time_point lastEvents;
     Clock::duration longest{};
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
+    double lastWork = 0;
+    double longestWork = 0;
+    const auto beatNow = [&] {
         longest = std::max(longest, Clock::now() - lastEvents);
         lastEvents = Clock::now();
-    });
+        const double work = corvane::bench::threadCpuSeconds();
+        longestWork = std::max(longestWork, work - lastWork);
+        lastWork = work;
+    };
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, beatNow);
     beat.start(1);
 
     m.baseline = corvane::bench::residentBytes();
@@ -210,13 +219,15 @@ Measured measureOne(const QString &what, const QString &file, const QString &tar
     const double cpuBefore = corvane::bench::cpuSeconds();
     const auto start = Clock::now();
     lastEvents = start;
+    lastWork = corvane::bench::threadCpuSeconds();
     step();
-    longest = std::max(longest, Clock::now() - lastEvents);
+    beatNow();
     repaintNow(document);
     m.seconds = secondsSince(start);
     m.cpu = corvane::bench::cpuSeconds() - cpuBefore;
     m.peak = corvane::bench::peakResidentBytes();
     m.longestGap = std::chrono::duration<double, std::milli>(longest).count();
+    m.longestWork = longestWork * 1000;
     return m;
 }
 
@@ -228,8 +239,8 @@ int runChild(int argc, char **argv)
     const QString file = QString::fromLocal8Bit(argv[3]);
     const QString target = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     const Measured m = measureOne(what, file, target);
-    std::printf("%.6f %.6f %lld %lld %.3f %lld %lld\n", m.seconds, m.cpu, (long long)m.peak, (long long)m.baseline,
-                m.longestGap, (long long)m.countedOn, (long long)m.textBytes);
+    std::printf("%.6f %.6f %lld %lld %.3f %lld %lld %.3f\n", m.seconds, m.cpu, (long long)m.peak, (long long)m.baseline,
+                m.longestGap, (long long)m.countedOn, (long long)m.textBytes, m.longestWork);
     return 0;
 }
 
@@ -243,10 +254,10 @@ Measured runInChild(const QString &what, const QString &file, const QString &tar
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         qFatal("the measurement %s failed", qPrintable(what));
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 7)
+    if (fields.size() != 8)
         qFatal("the measurement %s printed no result", qPrintable(what));
     return {fields[0].toDouble(),  fields[1].toDouble(),  fields[2].toLongLong(), fields[3].toLongLong(),
-            fields[4].toDouble(), fields[5].toLongLong(), fields[6].toLongLong()};
+            fields[4].toDouble(), fields[7].toDouble(), fields[5].toLongLong(), fields[6].toLongLong()};
 }
 
 template <typename T> T median(std::vector<T> values)
@@ -331,6 +342,7 @@ int main(int argc, char **argv)
                 seconds("floor-caret-at-end"), all("floor-caret-at-end").constData(), cpu("floor-caret-at-end"));
     bool peaksWithin = true;
     double longestGap = 0;
+    double longestWork = 0;
     for (const QString &kind : kinds) {
         const int64_t fileSize = QFileInfo(files[kind]).size();
         for (const char *add : {"end", "cursor"}) {
@@ -338,20 +350,24 @@ int main(int argc, char **argv)
             const Measured &first = results[key][0];
             const double grown = medianOf(key, [](const Measured &m) { return double(m.peak - m.baseline); });
             const double gap = medianOf(key, [](const Measured &m) { return m.longestGap; });
-            for (const Measured &m : results[key])
+            const double work = medianOf(key, [](const Measured &m) { return m.longestWork; });
+            for (const Measured &m : results[key]) {
                 longestGap = std::max(longestGap, m.longestGap);
+                longestWork = std::max(longestWork, m.longestWork);
+            }
             peaksWithin = peaksWithin && grown <= double(first.countedOn);
             std::printf("%-6s %-7s %7.3f s [%s] = %5.2f x floor  CPU %.3f s  peak +%.0f MiB = %.2f x file = %.2f x "
-                        "text (%.0f MiB)  counted on %.0f MiB  longest without events %.1f ms\n",
+                        "text (%.0f MiB)  counted on %.0f MiB  longest without events %.1f ms (%.1f ms CPU)\n",
                         qPrintable(kind), add, seconds(key), all(key).constData(), seconds(key) / seconds("floor"),
                         cpu(key), grown / mib, grown / double(fileSize), grown / double(first.textBytes),
-                        double(first.textBytes) / mib, double(first.countedOn) / mib, gap);
+                        double(first.textBytes) / mib, double(first.countedOn) / mib, gap, work);
         }
     }
     std::printf("%-40s %.3f s [%s]  CPU %.3f s  (a document twice the text file, saved as UTF-16)\n", "\"Save File\":",
                 seconds("save"), all("save").constData(), cpu("save"));
-    std::printf("goals: text adds <= 1.5 x floor, peaks <= 5 x file and within what is counted on (%s), "
-                "<= 50 ms without events (longest %.1f ms), save <= 0.5 s\n",
-                peaksWithin ? "yes" : "NO", longestGap);
+    std::printf("goals: adds of text <= 1.2 x floor, of short lines <= 1.5 x, of binary and UTF-16 <= 2 x; peaks <= 5 x "
+                "file and within what is counted on (%s); <= 50 ms without events (longest %.1f ms, of which at most "
+                "%.1f ms the window's thread's own CPU: the rest is the machine's load); save <= 0.5 s\n",
+                peaksWithin ? "yes" : "NO", longestGap, longestWork);
     return 0;
 }

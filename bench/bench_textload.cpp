@@ -1,23 +1,28 @@
 // Opening large text files in the manual split view's model, against `wc -l`
 // on the same file as the floor, and the model's answers on long lines.
 //
-//   bench_textload [size in bytes, default 1 GiB] [folder, default the temp folder]
+//   bench_textload [--busy-core] [size in bytes, default 1 GiB] [folder, default the temp folder]
 //
 // Three files: lines of 0 to 160 characters with CR LF (the given size), one
 // line of words (half the size: 500 MiB by default) and lines of 1 MiB (the
 // given size); the long-line files are UTF-8 with a few accented letters and
-// tabs. For each: `wc -l` and the load (read, line index with the UTF-8 check,
-// decoding of the first and last lines), each the median of three runs with
-// the file in the page cache, and their ratio in wall-clock and in CPU time
-// (the second is steadier on a busy machine). The load is that of the page,
-// on the thread it reads on (a reading in two halves at once exists,
-// textcore/linebreakscanner.h, but is off: it gave no gain here). Then, on the file of short
-// lines, selection updates at 1000 random lines; on the long lines, the first
-// and a later question for a line's length, the byte offset of a column far
-// into the line and units there, a selection to the line's end and a cut.
-// Last the peak memory. Goals: the 1 GiB file of short lines loads in at most
-// 1.0 x wc -l in wall-clock time; every question, the first on a long line
-// included, well under a millisecond.
+// tabs. For each: `wc -l`, the load as the page does it (read, line index with
+// the UTF-8 check, decoding of the first and last lines; in two halves at once
+// where a second core is free, textcore/textinhalves.h) and the same load on
+// one thread, each the median of three runs with the file in the page cache,
+// and their ratios in wall-clock and in CPU time (the second is steadier on a
+// busy machine). Then, on the file of short lines, selection updates at 1000
+// random lines; on the long lines, the first and a later question for a
+// line's length, the byte offset of a column far into the line and units
+// there, a selection to the line's end and a cut. Last the peak memory.
+//
+// With --busy-core the benchmark and everything it starts run on one core
+// that a busy loop keeps busy too: the load must then be no slower than on
+// one thread.
+//
+// Goals: every file loads in at most 1.0 x wc -l in wall-clock time on two
+// idle cores, and with --busy-core in no more time than on one thread; every
+// question, the first on a long line included, well under a millisecond.
 #include "bench_text_files.h"
 #include "manualsplit/largetext.h"
 
@@ -33,6 +38,7 @@
 #include <functional>
 #include <random>
 #include <vector>
+#include <sched.h>
 #include <sys/resource.h>
 
 namespace {
@@ -83,17 +89,43 @@ Timing timeWcL(const QString &path)
     });
 }
 
-Timing timeLoad(const QString &path, corvane::LargeText &text)
+Timing timeLoad(const QString &path, corvane::LargeText &text, corvane::LargeText::ReadingThreads threads,
+               bool &twoThreads)
 {
     return medianOfThree([&] {
         text.clear();
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         const auto start = Clock::now();
-        text.loadFromFile(path);
+        corvane::LoadedText loaded =
+            corvane::LargeText::readOpened(corvane::LargeText::openFile(path), nullptr, threads);
+        twoThreads = loaded.indexed.readByTwoThreads;
+        text.adopt(std::move(loaded));
         const QString first = text.lineText(1, 200);
         const QString last = text.lineText(text.lineCount(), 200);
         return Timing{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore};
     });
+}
+
+// Pins this process (and what it starts) to one core and keeps that core
+// busy with a loop in a process of its own, which ends with this one.
+bool busyOneCore(QProcess &loop)
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0)
+        return false;
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &cpus))
+        ++core;
+    CPU_ZERO(&cpus);
+    CPU_SET(core, &cpus);
+    if (sched_setaffinity(0, sizeof cpus, &cpus) != 0)
+        return false;
+    loop.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    if (!loop.waitForStarted())
+        return false;
+    std::printf("on core %d, kept busy by a loop (process %lld)\n", core, (long long)loop.processId());
+    return true;
 }
 
 // Microseconds one call takes.
@@ -156,8 +188,15 @@ void selectionUpdatesAtRandomLines(const corvane::LargeText &text)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int64_t size = argc > 1 ? QByteArray(argv[1]).toLongLong() : (int64_t(1) << 30);
-    const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+    QStringList args = app.arguments().mid(1);
+    const bool busyCore = args.removeAll(QStringLiteral("--busy-core")) > 0;
+    const int64_t size = args.size() > 0 ? args[0].toLongLong() : (int64_t(1) << 30);
+    const QString base = args.size() > 1 ? args[1] : QDir::tempPath();
+    QProcess loop;
+    if (busyCore && !busyOneCore(loop)) {
+        std::fprintf(stderr, "cannot keep one core busy\n");
+        return 1;
+    }
     if (QStorageInfo(base).bytesAvailable() < size * 5 / 2 + (int64_t(1) << 30)) {
         std::fprintf(stderr, "not enough room in %s for %lld bytes\n", qPrintable(base), (long long)(size * 5 / 2));
         return 1;
@@ -185,13 +224,19 @@ int main(int argc, char **argv)
                     secondsSince(start));
         const Timing wc = timeWcL(path);
         corvane::LargeText text;
-        const Timing load = timeLoad(path, text);
+        bool twoThreads = false;
+        const Timing one = timeLoad(path, text, corvane::LargeText::ReadingThreads::One, twoThreads);
+        const Timing load = timeLoad(path, text, corvane::LargeText::ReadingThreads::AsCoresAreFree, twoThreads);
         std::printf("  wc -l:  %.3f s wall, %.3f s CPU (median of 3)\n", wc.wall, wc.cpu);
-        std::printf("  load:   %.3f s wall, %.3f s CPU (median of 3), %lld lines, %s, line index %.1f MiB\n",
+        std::printf("  load:   %.3f s wall, %.3f s CPU (median of 3), %lld lines, %s, line index %.1f MiB; "
+                    "the last run on %s\n",
                     load.wall, load.cpu, (long long)text.lineCount(),
                     text.codePage() == corvane::AnsiCodePage::Utf8 ? "UTF-8" : "Windows-1252",
-                    (text.memoryUsed() - text.fileSize()) / 1048576.0);
-        std::printf("  ratio load / wc -l: %.2f wall, %.2f CPU\n", load.wall / wc.wall, load.cpu / wc.cpu);
+                    (text.memoryUsed() - text.fileSize()) / 1048576.0,
+                    twoThreads ? "two threads" : "one thread");
+        std::printf("  load on one thread: %.3f s wall, %.3f s CPU (median of 3)\n", one.wall, one.cpu);
+        std::printf("  ratio load / wc -l: %.2f wall, %.2f CPU; load / one thread: %.2f wall, %.2f CPU\n",
+                    load.wall / wc.wall, load.cpu / wc.cpu, load.wall / one.wall, load.cpu / one.cpu);
         if (f.longLines)
             questionsOnLongLines(text);
         else

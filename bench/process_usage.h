@@ -37,4 +37,14 @@ inline bool resetPeakResident()
 // CPU seconds this process has used.
 inline double cpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
+// CPU seconds the calling thread has used: on a busy machine a stretch of the
+// window's thread without events is longer on the clock than in the work it
+// did.
+inline double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 } // namespace corvane::bench

@@ -77,7 +77,7 @@ void TForm1::buildAutoMergePage()
 
     // "Open Target Folder" sits at the page's bottom-left corner.
     BitBtn36 = ui::button(TabSheet5, QStringLiteral("BitBtn36"), QStringLiteral("Open Target Folder"));
-    BitBtn36->setFixedSize(119, 25);
+    ui::keepDesignSize(*BitBtn36, {119, 25});
     BitBtn36->setVisible(false);
 
     ProgressBar2 = pageProgressBar(TabSheet5, QStringLiteral("ProgressBar2"), QStringLiteral("Merge progress"));

@@ -96,7 +96,7 @@ void TForm1::buildJoinAnyPage()
     BitBtn20 = ui::button(Panel15, QStringLiteral("BitBtn20"), QStringLiteral("Join Files"),
                           QStringLiteral("document-save"));
     BitBtn38 = ui::button(Panel15, QStringLiteral("BitBtn38"), QStringLiteral("Show Target Folder"));
-    BitBtn38->setFixedSize(125, 25);
+    ui::keepDesignSize(*BitBtn38, {125, 25});
     BitBtn38->setVisible(false);
     auto *targetRow = new QHBoxLayout;
     // The path box takes the window's width, so long paths show whole.

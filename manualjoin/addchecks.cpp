@@ -13,6 +13,12 @@ namespace {
 // line starts, with the slack of its growing (measured: bench_manualjoin).
 constexpr int64_t kLoaderBytesPerLine = 5;
 constexpr int64_t kEditorBytesPerLine = 24;
+// The editor's index of line starts: 8 bytes a line, in a block that grows
+// by a sixth at a time, the old block freed once copied; the heap then holds
+// the blocks of two or three steps at once.
+constexpr int64_t kLineIndexGrowingBytesPerLine = 20;
+// The editor's buffer grows by a little more than the text it takes.
+constexpr int64_t kEditorRoomToSpare = 4096 + 2;
 // Room to spare for all else the window does meanwhile.
 constexpr int64_t kReserve = int64_t(64) << 20;
 
@@ -42,6 +48,16 @@ int64_t leastMemoryToAdd(int64_t fileBytes, int64_t documentBytes)
     least.textBytes = fileBytes / 2;
     least.documentBytes = documentBytes;
     return memoryNeededToAdd(least);
+}
+
+DocumentGrowth documentGrowth(const AddSize &size)
+{
+    const int64_t inserted = size.insertions * size.textBytes;
+    const int64_t lines = size.insertions * size.lines * kLineIndexGrowingBytesPerLine;
+    DocumentGrowth growth;
+    growth.buffer = size.documentBytes + inserted + kEditorRoomToSpare;
+    growth.total = growth.buffer + lines + (size.undoable ? inserted : 0);
+    return growth;
 }
 
 int64_t editorCapacity()

@@ -29,6 +29,14 @@ int64_t memoryNeededToAdd(const AddSize &size);
 // known before the file is read.
 int64_t leastMemoryToAdd(int64_t fileBytes, int64_t documentBytes);
 
+// The memory the document grows into while the text goes in, made ready
+// ahead (platform/warmheap.h); part of what memoryNeededToAdd counts.
+struct DocumentGrowth {
+    int64_t buffer = 0; // its bytes, in one new block
+    int64_t total = 0;  // with the growing index of its line starts and the copy kept to undo
+};
+DocumentGrowth documentGrowth(const AddSize &size);
+
 // The most bytes the editor can hold.
 int64_t editorCapacity();
 

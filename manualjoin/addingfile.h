@@ -7,6 +7,9 @@
 // the work goes on, and input for it goes nowhere. At the end the input that
 // came meanwhile is taken while the window is still disabled, so that none of
 // it acts afterwards; then the document, the window and the focus are back.
+//
+// While a worker reads or decodes, the window's thread faults in, a slice at
+// a time, the memory the document will grow into (platform/warmheap.h).
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -18,7 +21,8 @@ class QWidget;
 
 namespace corvane {
 
-class EditorTextLoad;
+class BackgroundJob;
+class WarmHeap;
 
 class AddingFile {
 public:
@@ -32,10 +36,13 @@ public:
     // How long the window may go without answering before the busy look.
     static constexpr std::chrono::milliseconds kQuietTime{40};
 
-    // Waits for a step of the load, which stands for the thousandths `from`
-    // to `from` + `span` of the add; false when `stopRequested` asked the
-    // add to stop meanwhile (the step is stopped then).
-    bool waitFor(EditorTextLoad &load, int from, int span, const std::function<bool()> &stopRequested);
+    // Waits for a job of the add, which stands for the thousandths `from` to
+    // `from` + `span` of it, warming `warm` meanwhile; false when
+    // `stopRequested` asked the add to stop (the job is asked too).
+    bool waitFor(BackgroundJob &job, int from, int span, const std::function<bool()> &stopRequested, WarmHeap &warm);
+    // Warms what `warm` holds to the end, letting the window answer between
+    // slices once the busy look is on; `permille` of the add is done.
+    void finishWarming(WarmHeap &warm, int permille);
     // Between two slices of work on the window's thread, `permille` of the
     // add done: lets the window answer once the busy look is on.
     void between(int permille);
@@ -54,6 +61,7 @@ private:
     std::function<void()> takeHeldInput_;
     QPointer<QWidget> focus_;
     QElapsedTimer started_;
+    QElapsedTimer shown_;
     bool busy_ = false;
 };
 

@@ -111,28 +111,15 @@ QByteArray editorBytesOf(const QString &text)
     if (!hasLoneSurrogate(crLf))
         return crLf.toUtf8();
     // Qt makes a lone surrogate '?': each unit is written here.
-    QByteArray out;
-    out.reserve(crLf.size() * 3);
+    QByteArray out(crLf.size() * 3, Qt::Uninitialized);
+    int64_t at = 0;
     for (qsizetype i = 0; i < crLf.size(); ++i) {
         char32_t c = crLf[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < crLf.size() && crLf[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), crLf[++i].unicode());
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) { // a lone surrogate too
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        at += encodeUtf8(c, out.data() + at);
     }
+    out.truncate(at);
     return out;
 }
 

@@ -11,6 +11,8 @@
 // of three bytes, and saving turns them back into the same unit. Nothing else
 // that is not UTF-8 enters the view: text from the program and from the user
 // is encoded by editorBytesOf.
+#include "textcore/utf8.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -21,7 +23,7 @@ namespace corvane {
 // Whether the bytes at p (at most `available`) are a lone surrogate's three.
 inline bool isLoneSurrogateAt(const unsigned char *p, int64_t available)
 {
-    return available >= 3 && p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF && (p[2] & 0xC0) == 0x80;
+    return available >= 3 && p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF && isUtf8Continuation(p[2]);
 }
 
 // The length of the character at p in the component's bytes: 1 to 4 for a

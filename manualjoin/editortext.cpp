@@ -27,7 +27,9 @@ int64_t textEnd(const unsigned char *p, int64_t start, int64_t next)
         --end;
     if (end > start && p[end - 1] == '\r')
         --end;
-    if (end - start >= 3 && p[end - 3] == 0xE2 && p[end - 2] == 0x80 && p[end - 1] == 0xA8)
+    char16_t unit = 0;
+    if (end - start >= 3 && utf8SequenceLength(p + end - 3, 3) == 3 && decodeUtf8Sequence(p + end - 3, 3, &unit) == 1
+        && unit == kLineSeparator)
         end -= 3;
     return end;
 }
@@ -75,8 +77,8 @@ int64_t plainAsciiRun(const unsigned char *p, int64_t at, int64_t end)
 
 // The sources of characters: where they are in the file's bytes, the next
 // character (a lone surrogate is a character of its own), whether the next
-// one is a given ASCII character, and a run of plain ASCII bytes that can be
-// copied as they are.
+// one is a given ASCII character, and a run of plain ASCII (but for CR, LF
+// and NUL) put out at once.
 
 // UTF-16 text after its mark, read in place; an odd last byte is one U+FFFD,
 // as decoding makes it.
@@ -93,7 +95,20 @@ template <bool bigEndian> struct Utf16Source {
         return bigEndian ? qFromBigEndian<char16_t>(data + i) : qFromLittleEndian<char16_t>(data + i);
     }
     bool nextIs(char c) const { return at < size && unitAt(at) == char16_t(c); }
-    int64_t plainRun(int64_t) const { return 0; }
+    // Each unit of the run is one byte in the editor.
+    template <typename Out> bool putPlainRun(Out &out, int64_t end)
+    {
+        const int64_t from = at;
+        const int64_t last = std::min(end, size - 1);
+        while (at < last) {
+            const char16_t u = unitAt(at);
+            if (u >= 0x80 || u == u'\r' || u == u'\n' || u == 0)
+                break;
+            at += 2;
+        }
+        out.putAsciiUnits(data + from + (bigEndian ? 1 : 0), (at - from) / 2);
+        return at > from;
+    }
     char32_t take()
     {
         const char16_t u = unitAt(at);
@@ -115,12 +130,13 @@ struct EightBitSource {
 
     bool atEnd() const { return at >= size; }
     bool nextIs(char c) const { return at < size && data[at] == static_cast<unsigned char>(c); }
-    int64_t plainRun(int64_t end) const { return plainAsciiRun(data, at, std::min(end, size)); }
-};
-
-// Text without a mark that is not all valid UTF-8: Windows-1252.
-struct Windows1252Source : EightBitSource {
-    char32_t take() { return windows1252Unit(data[at++]); }
+    template <typename Out> bool putPlainRun(Out &out, int64_t end)
+    {
+        const int64_t run = plainAsciiRun(data, at, std::min(end, size));
+        out.putPlain(data + at, run);
+        at += run;
+        return run > 0;
+    }
 };
 
 // UTF-8 after a mark that is not all valid: each byte that starts no valid
@@ -140,15 +156,20 @@ struct Utf8KeepingBytesSource : EightBitSource {
     }
 };
 
-// The component's bytes of a character: UTF-8, and the same three bytes for
-// a lone surrogate.
-int bytesOfCharacter(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+// The bytes of a character in the editor, first in the lowest byte, and
+// how many.
+struct EditorCharacter {
+    uint32_t bytes;
+    uint32_t length;
+};
 
 struct ByteCounter {
     int64_t size = 0;
     int64_t breaks = 0;
-    void put(char32_t c) { size += bytesOfCharacter(c); }
+    void put(char32_t c) { size += utf8LengthOf(c); }
+    void put(EditorCharacter c) { size += c.length; }
     void putPlain(const unsigned char *, int64_t n) { size += n; }
+    void putAsciiUnits(const unsigned char *, int64_t n) { size += n; }
     void lineBreak()
     {
         size += 2;
@@ -158,29 +179,28 @@ struct ByteCounter {
 
 struct ByteWriter {
     char *out;
+    int64_t size;
     LineStartIndex &lineStarts;
     int64_t at = 0;
-    void put(char32_t c)
+    // The component's bytes of a character: UTF-8, and the same three bytes
+    // for a lone surrogate.
+    void put(char32_t c) { at += encodeUtf8(c, out + at); }
+    void put(EditorCharacter c)
     {
-        if (c < 0x80) {
-            out[at++] = char(c);
-        } else if (c < 0x800) {
-            out[at++] = char(0xC0 | (c >> 6));
-            out[at++] = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out[at++] = char(0xE0 | (c >> 12));
-            out[at++] = char(0x80 | ((c >> 6) & 0x3F));
-            out[at++] = char(0x80 | (c & 0x3F));
-        } else {
-            out[at++] = char(0xF0 | (c >> 18));
-            out[at++] = char(0x80 | ((c >> 12) & 0x3F));
-            out[at++] = char(0x80 | ((c >> 6) & 0x3F));
-            out[at++] = char(0x80 | (c & 0x3F));
-        }
+        // All four bytes where there is room, which spares a branch.
+        std::memcpy(out + at, &c.bytes, size - at >= 4 ? 4 : c.length);
+        at += c.length;
     }
     void putPlain(const unsigned char *p, int64_t n)
     {
         std::memcpy(out + at, p, size_t(n));
+        at += n;
+    }
+    // `n` units of ASCII whose low bytes are every other byte from p.
+    void putAsciiUnits(const unsigned char *p, int64_t n)
+    {
+        for (int64_t i = 0; i < n; ++i)
+            out[at + i] = char(p[2 * i]);
         at += n;
     }
     void lineBreak()
@@ -207,11 +227,8 @@ bool encodeForEditor(Source in, Out &out, BreaksSeen &seen, bool &holdsNul, cons
                 return false;
             nextReport = in.at + kReportEvery;
         }
-        if (const int64_t run = in.plainRun(nextReport); run > 0) {
-            out.putPlain(in.data + in.at, run);
-            in.at += run;
+        if (in.putPlainRun(out, nextReport))
             continue;
-        }
         const char32_t c = in.take();
         if (c == u'\r') {
             const bool lf = in.nextIs('\n');
@@ -242,18 +259,71 @@ bool encodeForEditor(Source in, Out &out, BreaksSeen &seen, bool &holdsNul, cons
     return goOn(in.at);
 }
 
-// Runs `walk` with the source that the file's encoding calls for.
-template <typename Walk> bool withSource(SaveEncoding encoding, bool markedUtf8, const char *data, int64_t size, Walk walk)
+// Windows-1252 text, where each byte is one character: the editor's bytes
+// of each byte's character come from a table.
+struct Windows1252Table {
+    EditorCharacter of[256];
+};
+
+const Windows1252Table &windows1252Table()
+{
+    static const Windows1252Table table = [] {
+        Windows1252Table t{};
+        for (int byte = 0; byte < 256; ++byte) {
+            char bytes[4] = {};
+            t.of[byte].length = uint32_t(encodeUtf8(windows1252Unit(static_cast<unsigned char>(byte)), bytes));
+            std::memcpy(&t.of[byte].bytes, bytes, 4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The walk of encodeForEditor for Windows-1252, a byte at a time.
+template <typename Out>
+bool encodeWindows1252ForEditor(const unsigned char *p, int64_t size, Out &out, BreaksSeen &seen, bool &holdsNul,
+                                const GoOn &goOn)
+{
+    const Windows1252Table &table = windows1252Table();
+    bool nul = false;
+    for (int64_t at = 0; at < size;) {
+        if (!goOn(at))
+            return false;
+        for (const int64_t end = std::min(size, at + kReportEvery); at < end;) {
+            const unsigned char byte = p[at++];
+            if (byte == '\r') {
+                const bool lf = at < size && p[at] == '\n';
+                at += lf;
+                seen.cr = true;
+                seen.lf |= lf;
+                out.lineBreak();
+            } else if (byte == '\n') {
+                seen.lf = true;
+                out.lineBreak();
+            } else {
+                nul |= byte == 0;
+                out.put(table.of[byte]);
+            }
+        }
+    }
+    holdsNul |= nul;
+    return goOn(size);
+}
+
+// Walks the text in the file's encoding with encodeForEditor.
+template <typename Out>
+bool encodeTextForEditor(SaveEncoding encoding, bool markedUtf8, const char *data, int64_t size, Out &out,
+                         BreaksSeen &seen, bool &holdsNul, const GoOn &goOn)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     switch (encoding) {
-    case SaveEncoding::Utf16LE: return walk(Utf16Source<false>{p, size});
-    case SaveEncoding::Utf16BE: return walk(Utf16Source<true>{p, size});
+    case SaveEncoding::Utf16LE: return encodeForEditor(Utf16Source<false>{p, size}, out, seen, holdsNul, goOn);
+    case SaveEncoding::Utf16BE: return encodeForEditor(Utf16Source<true>{p, size}, out, seen, holdsNul, goOn);
     default: break;
     }
     if (markedUtf8)
-        return walk(Utf8KeepingBytesSource{{p, size}});
-    return walk(Windows1252Source{{p, size}});
+        return encodeForEditor(Utf8KeepingBytesSource{{p, size}}, out, seen, holdsNul, goOn);
+    return encodeWindows1252ForEditor(p, size, out, seen, holdsNul, goOn);
 }
 
 } // namespace
@@ -283,8 +353,13 @@ EditorTextReader::Measure EditorTextReader::measure(const ReadingSteps &steps)
         crLfOnly_ = breaksAreCrLf(file, indexed_);
         measure_.lines = lines;
         measure_.holdsNul = std::memchr(body, 0, size_t(size)) != nullptr;
+        measure_.fileBytesAreText = crLfOnly_;
+        // Every break one LF, or every one a lone CR: each becomes CR LF.
+        oneByteBreak_ = seen_.lineSeparator || seen_.lf == seen_.cr ? 0 : seen_.lf ? '\n' : '\r';
         if (crLfOnly_) {
             measure_.bytes = size;
+        } else if (oneByteBreak_) {
+            measure_.bytes = size + std::max<int64_t>(lines - 1, 0);
         } else {
             int64_t total = 2 * std::max<int64_t>(lines - 1, 0);
             for (int64_t line = 0; line < lines; ++line) {
@@ -303,9 +378,8 @@ EditorTextReader::Measure EditorTextReader::measure(const ReadingSteps &steps)
         steps.reached(eightBit ? size + at : at, eightBit ? 2 * size : size);
         return !steps.stopped();
     };
-    const bool whole = withSource(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, body, size, [&](auto source) {
-        return encodeForEditor(source, counter, seen_, measure_.holdsNul, goOn);
-    });
+    const bool whole = encodeTextForEditor(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, body, size, counter,
+                                           seen_, measure_.holdsNul, goOn);
     if (whole) {
         measure_.bytes = counter.size;
         measure_.lines = size > 0 ? counter.breaks + 1 : 0;
@@ -324,10 +398,36 @@ EditorText EditorTextReader::make(const ReadingSteps &steps)
         const int mark = mark_.markLength;
         if (crLfOnly_) {
             // The file's own bytes are the text: the mark goes in place.
-            for (int64_t line = 0; line < lines; ++line)
-                result.lineStarts_.append(indexed_.index.at(line) - mark);
+            if (mark == 0) {
+                result.lineStarts_ = std::move(indexed_.index);
+            } else {
+                for (int64_t line = 0; line < lines; ++line)
+                    result.lineStarts_.append(indexed_.index.at(line) - mark);
+            }
             result.bytes_ = std::move(file_);
             result.bytes_.remove(0, mark);
+        } else if (oneByteBreak_) {
+            // From break to break, each break made CR LF.
+            result.bytes_.resize(measure_.bytes);
+            char *out = result.bytes_.data();
+            int64_t at = 0;
+            const char *in = file_.constData() + mark;
+            const char *const end = file_.constData() + file_.size();
+            if (lines > 0)
+                result.lineStarts_.append(0);
+            for (;;) {
+                const auto *hit = static_cast<const char *>(std::memchr(in, oneByteBreak_, size_t(end - in)));
+                const char *const stop = hit ? hit : end;
+                std::memcpy(out + at, in, size_t(stop - in));
+                at += stop - in;
+                if (!hit)
+                    break;
+                out[at++] = '\r';
+                out[at++] = '\n';
+                result.lineStarts_.append(at);
+                in = hit + 1;
+            }
+            file_ = QByteArray();
         } else {
             const auto *file = reinterpret_cast<const unsigned char *>(file_.constData());
             result.bytes_.resize(measure_.bytes);
@@ -352,15 +452,15 @@ EditorText EditorTextReader::make(const ReadingSteps &steps)
     result.bytes_.resize(measure_.bytes);
     if (size > 0)
         result.lineStarts_.append(0);
-    ByteWriter writer{result.bytes_.data(), result.lineStarts_};
+    ByteWriter writer{result.bytes_.data(), result.bytes_.size(), result.lineStarts_};
     BreaksSeen seen;
     bool holdsNul = false;
     const GoOn goOn = [&](int64_t at) {
         steps.reached(at, size);
         return !steps.stopped();
     };
-    withSource(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, file_.constData() + mark_.markLength, size,
-               [&](auto source) { return encodeForEditor(source, writer, seen, holdsNul, goOn); });
+    encodeTextForEditor(mark_.encoding, mark_.encoding == SaveEncoding::Utf8, file_.constData() + mark_.markLength,
+                        size, writer, seen, holdsNul, goOn);
     file_ = QByteArray();
     return result;
 }

@@ -51,7 +51,7 @@ private:
 // thousandths, for the window to show, and a request to stop early, after
 // which the step's result is of no use.
 struct ReadingSteps {
-    std::atomic<int> *permille = nullptr;
+    std::atomic<int64_t> *permille = nullptr;
     const std::atomic<bool> *stop = nullptr;
     // The thousandths of a larger whole that the step takes.
     int from = 0;
@@ -75,6 +75,7 @@ public:
         int64_t bytes = 0;  // in the component's form
         int64_t lines = 0;
         bool holdsNul = false; // U+0000 somewhere: the file looks binary
+        bool fileBytesAreText = false; // the text is made of the file's own bytes
     };
     // The first step: finds the lines and measures the text.
     Measure measure(const ReadingSteps &steps = {});
@@ -87,6 +88,7 @@ private:
     EncodingMark mark_;
     IndexedText indexed_; // of 8-bit text
     bool crLfOnly_ = false;
+    char oneByteBreak_ = 0; // '\n' or '\r' when every break is that byte alone
     Measure measure_;
     BreaksSeen seen_;
 };

@@ -1,5 +1,7 @@
 #include "manualjoin/feedslices.h"
 
+#include "textcore/utf8.h"
+
 #include <algorithm>
 
 namespace corvane {
@@ -8,9 +10,8 @@ int64_t sliceEnd(const unsigned char *bytes, int64_t size, int64_t at, int64_t w
 {
     const int64_t end = std::min(size, at + std::max<int64_t>(wanted, 1));
     int64_t back = end;
-    // Back to a character's first byte (continuation bytes are 10xxxxxx),
-    // then before a LF that follows a CR.
-    while (back < size && back > at && (bytes[back] & 0xC0) == 0x80)
+    // Back to a character's first byte, then before a LF that follows a CR.
+    while (back < size && back > at && isUtf8Continuation(bytes[back]))
         --back;
     if (back < size && back > at && bytes[back] == '\n' && bytes[back - 1] == '\r')
         --back;
@@ -18,7 +19,7 @@ int64_t sliceEnd(const unsigned char *bytes, int64_t size, int64_t at, int64_t w
     if (back > at)
         return back;
     int64_t forth = end;
-    while (forth < size && (bytes[forth] & 0xC0) == 0x80)
+    while (forth < size && isUtf8Continuation(bytes[forth]))
         ++forth;
     if (forth < size && bytes[forth] == '\n' && bytes[forth - 1] == '\r')
         ++forth;

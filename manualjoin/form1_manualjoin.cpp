@@ -8,7 +8,9 @@
 #include "manualjoin/editorview.h"
 #include "manualjoin/editortext.h"
 #include "manualjoin/textload.h"
+#include "platform/backgroundjob.h"
 #include "platform/memory.h"
+#include "platform/warmheap.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -136,6 +138,9 @@ void TForm1::addFileToDocument(bool atCursor)
     if (!dialogs().execute(OpenDialog5))
         return;
     const QString path = OpenDialog5.fileName;
+    // The program's big blocks come from its heap while the file is added,
+    // the file's bytes among them, whose pages the document then reuses.
+    corvane::WarmHeap warm;
     corvane::EditorTextLoad load(path);
 
     // A file that cannot fit whatever its text is refused before it is read.
@@ -161,12 +166,22 @@ void TForm1::addFileToDocument(bool atCursor)
     const auto closing = [this] { return closeRequestedDuringRun(); };
     corvane::AddingFile adding(*this, *SynEdit3, *Panel7->findChild<QLabel *>(QStringLiteral("Panel7Caption")),
                                [this] { processEventsDuringRun(); });
+    // The memory the document grows into is made ready while the workers
+    // read, first for the least text the file can give.
+    corvane::AddSize least = size;
+    least.textBytes = load.leastTextBytes();
+    warm.hold(corvane::documentGrowth(least).buffer);
 
     // Read and measured off the window's thread, then looked at.
-    load.startMeasuring();
-    if (!adding.waitFor(load, 0, 400, closing))
-        return;
-    const corvane::EditorTextReader::Measure measure = load.measure();
+    {
+        corvane::BackgroundJob measuring([&load](corvane::BackgroundJob::Progress &progress) {
+            load.readAndMeasure(progress);
+        });
+        if (!adding.waitFor(measuring, 0, 400, closing, warm))
+            return;
+        measuring.finish();
+    }
+    const corvane::EditorTextReader::Measure &measure = load.measure();
     size.textBytes = measure.bytes;
     size.lines = measure.lines;
     if (measure.holdsNul) {
@@ -186,11 +201,20 @@ void TForm1::addFileToDocument(bool atCursor)
     }
 
     // Made off the window's thread; then the document is fed on it, a slice
-    // at a time.
-    load.startMaking();
-    if (!adding.waitFor(load, 400, 200, closing))
-        return;
+    // at a time, into the memory made ready meanwhile (the text's bytes in
+    // one block, the rest where the file's bytes were when the text is made
+    // anew).
+    const corvane::DocumentGrowth growth = corvane::documentGrowth(size);
+    warm.hold(std::max(growth.buffer, growth.total - (measure.fileBytesAreText ? 0 : size.fileBytes)));
+    {
+        corvane::BackgroundJob making([&load](corvane::BackgroundJob::Progress &progress) { load.make(progress); });
+        if (!adding.waitFor(making, 400, 200, closing, warm))
+            return;
+        making.finish();
+    }
     *SynEdit4 = load.takeText();
+    adding.finishWarming(warm, 600);
+    warm.letGo();
     const int64_t total = std::max<int64_t>(size.insertions * SynEdit4->bytes().size(), 1);
     corvane::Feeding feeding;
     feeding.between = [&](int64_t done) {

@@ -96,8 +96,8 @@ bool removeBrokenSurrogates(QsciScintillaBase &editor)
         // From the first byte of a character a little before the end.
         long from = std::max(0L, end - 6);
         while (from > 0 && end - from < 9
-               && (static_cast<unsigned char>(editor.SendScintilla(Sci::SCI_GETCHARAT, static_cast<unsigned long>(from)))
-                   & 0xC0) == 0x80)
+               && isUtf8Continuation(static_cast<unsigned char>(
+                   editor.SendScintilla(Sci::SCI_GETCHARAT, static_cast<unsigned long>(from)))))
             --from;
         // A character that begins before `to` is read whole.
         const long to = std::min(size, end + 6);

@@ -2,9 +2,138 @@
 
 #include "textcore/utf8.h"
 
+#include <QString>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <cstring>
 
 namespace corvane {
+
+bool neverJoins(QChar unit)
+{
+    const char16_t u = unit.unicode();
+    if (u < 0x300)
+        return u != u'\r'; // CR LF is one cluster
+    if (QChar::isSurrogate(u) || unit.isMark())
+        return false;
+    // Hangul jamo and syllables join each other.
+    if ((u >= 0x1100 && u <= 0x11FF) || (u >= 0xA960 && u <= 0xA97F) || (u >= 0xAC00 && u <= 0xD7FF))
+        return false;
+    // Signs prepended to what follows (Arabic number signs and the like).
+    if ((u >= 0x0600 && u <= 0x0605) || u == 0x06DD || u == 0x070F || u == 0x0890 || u == 0x0891 || u == 0x08E2
+        || u == 0x0D4E)
+        return false;
+    // Joiners, and the few that extend the unit before without being marks.
+    switch (u) {
+    case 0x200C: case 0x200D: case 0x0E33: case 0x0EB3: case 0xFF9E: case 0xFF9F:
+        return false;
+    default:
+        return true;
+    }
+}
+
+namespace {
+
+// A character that extends the one before it into its cell (a mark, a
+// joiner, a skin tone, a tag and the few letters that act as marks), unless
+// that one is a control.
+bool extendsPrevious(char32_t c)
+{
+    return QChar::isMark(c) || c == 0x200C || c == 0x200D || c == 0x0E33 || c == 0x0EB3 || c == 0xFF9E || c == 0xFF9F
+           || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+bool isControl(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return c != 0x200C && c != 0x200D
+           && (category == QChar::Other_Control || category == QChar::Other_Format
+               || category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+               || category == QChar::Other_Surrogate);
+}
+
+bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+} // namespace
+
+CellStarts::CellStarts(QStringView units, const std::vector<int64_t> &forced) : size_(units.size())
+{
+    if (std::all_of(units.begin(), units.end(), neverJoins) && forced.empty())
+        return;
+    bits_.assign(size_t((size_ + 63) / 64), 0);
+    // The finder sees each piece between two places where a cell surely
+    // begins (or is forced to) on its own: what it finds in a piece then
+    // never depends on what came before, however far back a computation
+    // starts.
+    int64_t from = 0;
+    auto nextForced = forced.begin();
+    for (int64_t at = 1; at <= size_; ++at) {
+        while (nextForced != forced.end() && *nextForced < at)
+            ++nextForced;
+        const bool forcedHere = nextForced != forced.end() && *nextForced == at;
+        if (at == size_ || forcedHere || cellSurelyBeginsBetween(units[at - 1], units[at])) {
+            findCells(units, from, at);
+            from = at;
+        }
+    }
+}
+
+void CellStarts::set(int64_t at, bool begins)
+{
+    const uint64_t bit = uint64_t(1) << (at & 63);
+    uint64_t &word = bits_[size_t(at >> 6)];
+    word = begins ? word | bit : word & ~bit;
+}
+
+void CellStarts::findCells(QStringView units, int64_t from, int64_t to)
+{
+    set(from, true);
+    if (to - from == 1)
+        return;
+    unsigned char attributes[256];
+    const bool small = to - from < qsizetype(sizeof attributes);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, units.data() + from, to - from,
+                               small ? attributes : nullptr, small ? sizeof attributes : 0);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < to - from; at = finder.toNextBoundary())
+        set(from + at, true);
+    // Qt's finder keeps the marks of some scripts only with letters of their
+    // own script (and answers by what came before), pairs no regional
+    // indicators after a pictograph and, after letters of some scripts,
+    // parts the two units of a character. The rules of Unicode hold here: a
+    // mark or joiner begins a cell only after a control (a unit of a pair
+    // without its other half counts as one), regional indicators pair up from
+    // the first of a row of them, and a cell never begins inside a character.
+    char32_t before = 0;
+    int64_t indicators = 0; // in the row so far
+    for (int64_t at = from; at < to;) {
+        const QChar unit = units[at];
+        const bool pair = unit.isHighSurrogate() && at + 1 < to && units[at + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(unit, units[at + 1]) : unit.unicode();
+        if (pair)
+            set(at + 1, false);
+        if (at > from && extendsPrevious(c))
+            set(at, isControl(before));
+        indicators = isRegionalIndicator(c) ? indicators + 1 : 0;
+        if (indicators > 1)
+            set(at, indicators % 2 == 1);
+        before = c;
+        at += pair ? 2 : 1;
+    }
+}
+
+CellStarts CellStarts::part(int64_t from, int64_t count) const
+{
+    CellStarts cells(count);
+    if (bits_.empty())
+        return cells;
+    cells.bits_.assign(size_t((count + 63) / 64), 0);
+    for (int64_t i = 0; i < count; ++i) {
+        if (begins(from + i))
+            cells.bits_[size_t(i >> 6)] |= uint64_t(1) << (i & 63);
+    }
+    return cells;
+}
 
 bool isWideCharacter(char32_t c)
 {
@@ -33,18 +162,19 @@ bool isWideCharacter(char32_t c)
     return false;
 }
 
-int64_t columnsOfUnit(QStringView row, int64_t at, int64_t column, int tabWidth)
+int64_t columnsOfCell(QStringView row, int64_t at, int64_t end, int64_t column, int tabWidth)
 {
     const QChar unit = row[at];
     if (unit == u'\t')
         return tabWidth - column % tabWidth;
-    if (insideCell(row, at))
-        return 0;
     // Every character of two units takes two columns, so that a pair is never
-    // drawn in one column.
+    // drawn in one column; so does one drawn as an emoji.
     if (unit.isHighSurrogate() && at + 1 < row.size() && row[at + 1].isLowSurrogate())
         return 2;
-    return isWideCharacter(unit.unicode()) ? 2 : 1;
+    if (isWideCharacter(unit.unicode()))
+        return 2;
+    const QStringView rest = row.mid(at + 1, end - at - 1);
+    return rest.contains(QChar(0xFE0F)) ? 2 : 1;
 }
 
 bool oneColumnEach(const unsigned char *bytes, int64_t from, int64_t to, bool &tabs)
@@ -71,7 +201,7 @@ bool oneColumnEach(const unsigned char *bytes, int64_t from, int64_t to, bool &t
             continue;
         }
         // Below U+0300 (two bytes led by C2 .. CB) every character is one
-        // column and none combines; above, each is looked at.
+        // column and a cell of its own; above, each is looked at.
         if (c < 0xCC) {
             at += 2;
             continue;
@@ -81,7 +211,7 @@ bool oneColumnEach(const unsigned char *bytes, int64_t from, int64_t to, bool &t
         const char32_t code = c < 0xE0 ? char32_t(c & 0x1F) << 6 | (bytes[at + 1] & 0x3F)
                                        : char32_t(c & 0x0F) << 12 | char32_t(bytes[at + 1] & 0x3F) << 6
                                              | (bytes[at + 2] & 0x3F);
-        if (QChar::isMark(code) || isWideCharacter(code) || QChar::isSurrogate(code))
+        if (!neverJoins(QChar(char16_t(code))) || isWideCharacter(code))
             return false;
         at += c < 0xE0 ? 2 : 3;
     }

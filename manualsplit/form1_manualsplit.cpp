@@ -97,7 +97,7 @@ void TForm1::buildManualSplitPage()
     top->setContentsMargins(14, 12, 14, 10);
     BitBtn1 = corvane::ui::button(Panel5, QStringLiteral("BitBtn1"), QStringLiteral("Open File"),
                                   QStringLiteral("document-open"));
-    BitBtn1->setFixedSize(101, 25);
+    corvane::ui::keepDesignSize(*BitBtn1, {101, 25});
     Label2 = corvane::ui::label(Panel5, QStringLiteral("Label2"), QString());
     Label2->setFont(tahoma(13));
     CheckBox1 = corvane::ui::checkBox(Panel5, QStringLiteral("CheckBox1"), QStringLiteral("Word Wrap"));
@@ -134,7 +134,7 @@ void TForm1::buildManualSplitPage()
     for (const auto &step : steps) {
         QPushButton *button = corvane::ui::button(Panel3, QString::fromLatin1(step.name),
                                                   QString::fromLatin1(step.caption));
-        button->setFixedSize(101, 26);
+        corvane::ui::keepDesignSize(*button, {101, 26});
         button->setProperty("Tag", step.tag);
         rows->addWidget(button, step.row, column % 4);
         ++column;
@@ -151,15 +151,15 @@ void TForm1::buildManualSplitPage()
                                          QStringLiteral("Go To Line ..."), QSize(83, 21));
     Edit2->setText(QStringLiteral("Go To Line ..."));
     BitBtn8 = corvane::ui::button(Panel3, QStringLiteral("BitBtn8"), QStringLiteral("Go!"), QStringLiteral("go-jump"));
-    BitBtn8->setFixedSize(49, 26);
+    corvane::ui::keepDesignSize(*BitBtn8, {49, 26});
     goTo->addWidget(Edit2);
     goTo->addWidget(BitBtn8);
     auto *selection = new QHBoxLayout;
     selection->setSpacing(1);
     BitBtn17 = corvane::ui::button(Panel3, QStringLiteral("BitBtn17"), QStringLiteral("Select All"));
-    BitBtn17->setFixedSize(67, 26);
+    corvane::ui::keepDesignSize(*BitBtn17, {67, 26});
     BitBtn18 = corvane::ui::button(Panel3, QStringLiteral("BitBtn18"), QStringLiteral("Deselect"));
-    BitBtn18->setFixedSize(67, 26);
+    corvane::ui::keepDesignSize(*BitBtn18, {67, 26});
     selection->addWidget(BitBtn17);
     selection->addWidget(BitBtn18);
     rows->setColumnMinimumWidth(4, 12);
@@ -187,7 +187,7 @@ void TForm1::buildManualSplitPage()
     Label1->setFont(tahoma(16));
     BitBtn2 = corvane::ui::button(Panel4, QStringLiteral("BitBtn2"), QStringLiteral("Cut and Save"),
                                   QStringLiteral("document-save"));
-    BitBtn2->setFixedSize(117, 25);
+    corvane::ui::keepDesignSize(*BitBtn2, {117, 25});
     bottom->addWidget(Label1, 1);
     bottom->addWidget(BitBtn2);
 

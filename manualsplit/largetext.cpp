@@ -2,9 +2,10 @@
 
 #include "manualsplit/charactercells.h"
 #include "platform/filestream.h"
-#include "textcore/linebreakscanner.h"
+#include "textcore/textinhalves.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace corvane {
 
@@ -16,19 +17,8 @@ constexpr int64_t kLongLine = int64_t(64) << 10;
 // Columns up to this many units are found by walking from the line's start
 // even in a long line, so a click near the start needs no notes.
 constexpr int64_t kNearStart = 4 * UnitCheckpoints::kStep;
-// Reading a file in two halves at once did not pay on a shared two-core
-// machine (the merge of the two line indexes costs more than the second
-// core gives back there), so files are read on one thread for now.
-constexpr int64_t kTwoHalvesFrom = INT64_MAX;
 
 } // namespace
-
-QString sourceChangedMessage(const QString &path)
-{
-    return QStringLiteral("The file \"%1\" has changed on disk since it was opened, so the text shown is no "
-                          "longer what it holds. Nothing was saved. Please, open the file again.")
-        .arg(path);
-}
 
 QString fileShortenedNotice()
 {
@@ -47,15 +37,18 @@ bool LargeText::singleByte() const
 
 void LargeText::loadFromFile(const QString &path) { adopt(readOpened(openFile(path))); }
 
-LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progress)
+LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progress, ReadingThreads threads)
 {
     // The lines are found by reading the file through small buffers (a large
-    // one in two halves at once); the bytes themselves stay in the system's
-    // file cache, mapped from the same open file, and only the pages of the
-    // lines shown are touched. The
-    // state is taken before the reading, so that a change made while the
-    // file is read shows as a change.
+    // one in two halves at once where the machine has a core free for the
+    // second); the bytes themselves stay in the system's file cache, mapped
+    // from the same open file, and only the pages of the lines shown are
+    // touched. The state is taken before the reading, so that a change made
+    // while the file is read shows as a change.
     const FileState state = file.state();
+    HalvesOptions halves;
+    if (threads == ReadingThreads::One || std::thread::hardware_concurrency() < 2)
+        halves.from = INT64_MAX;
     IndexedText indexed = indexTextInHalves(
         [&file, progress](char *buffer, int64_t count, int64_t offset) {
             if (progress && progress->stopRequested.load(std::memory_order_relaxed))
@@ -65,7 +58,7 @@ LoadedText LargeText::readOpened(FileStream file, BackgroundJob::Progress *progr
                 progress->done.fetch_add(got, std::memory_order_relaxed);
             return got;
         },
-        state.size, kTwoHalvesFrom);
+        state.size, halves);
     FileMapping mapping = FileMapping::mapOpenFile(file, indexed.size);
     return LoadedText{std::move(file), state, std::move(indexed), std::move(mapping)};
 }
@@ -333,32 +326,92 @@ int64_t LargeText::lineLengthUpTo(int64_t line, int64_t limit) const
     return std::min(lineLength(line), limit);
 }
 
+LargeText::CellsFrom LargeText::cellsFrom(int64_t line, int64_t at) const
+{
+    // A cell surely begins between two units that never join; the look back
+    // stops at the multiple of its limit before `at`, or one limit before
+    // that when no such place lies after it: that multiple is then a start.
+    const int64_t forced = at / kLongestLookBack * kLongestLookBack;
+    const int64_t lowest = std::max<int64_t>(1, forced - kLongestLookBack + 1);
+    int64_t to = at; // the places looked at are those up to `to`
+    for (int64_t piece = 16; to >= lowest; piece *= 4) {
+        const int64_t from = std::max(lowest, to - piece + 1);
+        const QString units = lineUnits(line, from - 1, to - from + 2); // with the unit before
+        for (int64_t s = std::min<int64_t>(to, from - 2 + units.size()); s >= from; --s) {
+            if (cellSurelyBeginsBetween(units[qsizetype(s - from)], units[qsizetype(s - from + 1)]))
+                return {s, true};
+        }
+        to = from - 1;
+    }
+    return {forced, false};
+}
+
+CellStarts LargeText::cellsOfRun(QStringView run, CellsFrom from) const
+{
+    // Starts forced at the multiples of the limit where no cell surely
+    // began within the limit before them.
+    std::vector<int64_t> forced;
+    for (int64_t q = (from.at / kLongestLookBack + 1) * kLongestLookBack; q < from.at + run.size();
+         q += kLongestLookBack) {
+        if (from.sure && from.at > q - kLongestLookBack)
+            continue;
+        bool sure = false;
+        for (int64_t s = q; s > std::max(q - kLongestLookBack, from.at) && !sure; --s)
+            sure = cellSurelyBeginsBetween(run[qsizetype(s - from.at - 1)], run[qsizetype(s - from.at)]);
+        if (!sure)
+            forced.push_back(q - from.at);
+    }
+    return CellStarts(run, forced);
+}
+
+CellStarts LargeText::cellsOf(int64_t line, int64_t from, QStringView units) const
+{
+    if (units.isEmpty() || line < 1 || line > lineCount())
+        return CellStarts(units.size());
+    const CellsFrom start = cellsFrom(line, from);
+    if (start.at == from)
+        return cellsOfRun(units, start);
+    const QString run = lineUnits(line, start.at, from - start.at) + units.toString();
+    return cellsOfRun(run, start).part(from - start.at, units.size());
+}
+
 TextPosition LargeText::characterStart(TextPosition position) const
 {
     if (position.line < 1 || position.line > lineCount() || position.column <= 1)
         return position;
-    // The units before the position, a few at a time, until one begins a
-    // cell; a line of nothing but marks is cut between them after a while.
-    constexpr int64_t kLook = 16;
-    constexpr int64_t kFurthest = 4096;
-    int64_t at = position.column - 1; // the unit after the position
-    const QString after = lineUnits(position.line, at, 1);
-    if (after.isEmpty())
+    const int64_t at = position.column - 1; // the unit after the position
+    if (lineLengthUpTo(position.line, at + 1) <= at)
         return position; // at or right of the line's end
-    QChar next = after.at(0);
-    for (int64_t looked = 0; at > 0 && looked < kFurthest;) {
-        const int64_t from = std::max<int64_t>(0, at - kLook);
-        const QString before = lineUnits(position.line, from, at - from);
-        qsizetype i = before.size();
-        while (i > 0 && joinsPrevious(before.at(i - 1), next)) {
-            next = before.at(--i);
-            --at;
-        }
-        if (i > 0)
-            break;
-        looked += kLook;
+    const CellsFrom start = cellsFrom(position.line, at);
+    if (start.at == at)
+        return position;
+    // With the unit after `at`, so that a pair of surrogates there is whole.
+    const QString run = lineUnits(position.line, start.at, at - start.at + 2);
+    const CellStarts cells = cellsOfRun(run, start);
+    int64_t i = at - start.at;
+    while (i > 0 && !cells.begins(i))
+        --i;
+    return {start.at + i + 1, position.line};
+}
+
+TextPosition LargeText::nextCharacterStart(TextPosition position) const
+{
+    if (position.line < 1 || position.line > lineCount())
+        return position;
+    const int64_t at = std::max<int64_t>(position.column, 1) - 1;
+    if (lineLengthUpTo(position.line, at + 1) <= at)
+        return {at + 2, position.line};
+    const CellsFrom start = cellsFrom(position.line, at);
+    for (int64_t more = 16;; more *= 4) {
+        const QString run = lineUnits(position.line, start.at, at - start.at + more);
+        const CellStarts cells = cellsOfRun(run, start);
+        int64_t i = at - start.at + 1;
+        while (i < run.size() && !cells.begins(i))
+            ++i;
+        // A cell that may go on past the units read is read further.
+        if (i < run.size() || run.size() < at - start.at + more)
+            return {start.at + i + 1, position.line};
     }
-    return {at + 1, position.line};
 }
 
 int64_t LargeText::byteOffset(TextPosition position) const
@@ -367,10 +420,12 @@ int64_t LargeText::byteOffset(TextPosition position) const
     if (lines == 0)
         return start_;
     const int64_t line = std::clamp<int64_t>(position.line, 1, lines);
-    if (line == 1 && position.column <= 1)
+    // The text's first cell begins before a mark, which goes with it.
+    const int64_t column = characterStart({position.column, line}).column;
+    if (line == 1 && column <= 1)
         return start_;
     const Span s = lineSpan(line);
-    return s.begin + spotOf(s, characterStart({position.column, line}).column - 1).bytes;
+    return s.begin + spotOf(s, column - 1).bytes;
 }
 
 void LargeText::cutBefore(TextPosition position)
@@ -378,10 +433,11 @@ void LargeText::cutBefore(TextPosition position)
     if (lineCount() == 0)
         return;
     const int64_t line = std::clamp<int64_t>(position.line, 1, lineCount());
-    if (line == 1 && position.column <= 1)
+    const int64_t column = characterStart({position.column, line}).column;
+    if (line == 1 && column <= 1)
         return;
     const Span s = lineSpan(line);
-    const UnitSpot spot = spotOf(s, characterStart({position.column, line}).column - 1);
+    const UnitSpot spot = spotOf(s, column - 1);
     firstLine_ = s.fileLine;
     start_ = s.begin + spot.bytes;
     startUnits_ = s.unitsBefore + spot.units;

@@ -17,6 +17,7 @@
 // 16 KiB of the file, and a column is found from the nearest note; in UTF-8
 // with invalid bytes (after a mark) a long line is walked once for such
 // notes (unitcheckpoints.h).
+#include "manualsplit/charactercells.h"
 #include "manualsplit/unitcheckpoints.h"
 #include "platform/backgroundjob.h"
 #include "platform/filemapping.h"
@@ -33,9 +34,6 @@
 
 namespace corvane {
 
-// What the page says when the file shown has changed on disk since it was
-// read: its pieces could no longer be cut where the view shows.
-QString sourceChangedMessage(const QString &path);
 // What the view shows instead of the text once the file has been shortened.
 QString fileShortenedNotice();
 
@@ -59,7 +57,11 @@ public:
     // follows the bytes read; asked to stop, it raises JobStopped), and its
     // text then adopted on the window's thread.
     static FileStream openFile(const QString &path) { return FileStream::openReadToKeep(path); }
-    static LoadedText readOpened(FileStream file, BackgroundJob::Progress *progress = nullptr);
+    // A large file is read in two halves at once where the machine has a
+    // core free for the second (textcore/textinhalves.h), or on one thread.
+    enum class ReadingThreads { AsCoresAreFree, One };
+    static LoadedText readOpened(FileStream file, BackgroundJob::Progress *progress = nullptr,
+                                 ReadingThreads threads = ReadingThreads::AsCoresAreFree);
     void adopt(LoadedText loaded);
     // The same on bytes already in memory.
     void loadFromBytes(const QByteArray &bytes);
@@ -121,6 +123,12 @@ public:
     // position itself where a cell begins, at or right of the line's end and
     // outside the lines shown.
     TextPosition characterStart(TextPosition position) const;
+    // The start of the cell after the one a position begins (at most the
+    // line's end); one column on at or right of the line's end.
+    TextPosition nextCharacterStart(TextPosition position) const;
+    // Where the cells begin among the units [from, from + units.size()) of a
+    // shown line, which `units` holds.
+    CellStarts cellsOf(int64_t line, int64_t from, QStringView units) const;
     // The byte offset of a position in the file. The line is clamped to the
     // lines shown, the column to the line's end; a column inside a cell (a
     // pair of surrogates, a letter and its combining marks) counts from the
@@ -153,6 +161,16 @@ private:
     // The place `units` units into the span (at most its end; a column inside
     // a surrogate pair gives the pair's start), from the span's begin.
     UnitSpot spotOf(const Span &span, int64_t units) const;
+    // The last place at or before unit `at` of a shown line from which its
+    // cells are found: where a cell surely begins, or (`sure` false) the
+    // line's start or a start forced by the look back's limit.
+    struct CellsFrom {
+        int64_t at = 0;
+        bool sure = false;
+    };
+    CellsFrom cellsFrom(int64_t line, int64_t at) const;
+    // The cells of `run`, the units of a shown line from `from` on.
+    CellStarts cellsOfRun(QStringView run, CellsFrom from) const;
     // The notes of a long line of UTF-8 with invalid bytes, made when first
     // asked for.
     const UnitCheckpoints *checkpointsOf(const Span &span) const;

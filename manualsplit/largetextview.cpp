@@ -2,9 +2,9 @@
 
 #include "widgets/widgetfactory.h"
 
-#include "manualsplit/charactercells.h"
 #include "manualsplit/largetextaccessible.h"
 #include "manualsplit/rowpainter.h"
+#include "manualsplit/textlayout.h"
 #include "widgets/viewcolours.h"
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace corvane {
 
@@ -45,6 +46,7 @@ LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
     const QFontMetrics metrics(font);
     lineHeight_ = std::max(1, metrics.height());
     ascent_ = metrics.ascent();
+    shapedRows_.setFont(font, qreal(kTabWidth * charWidth_));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
@@ -87,6 +89,7 @@ void LargeTextView::showFromStart()
     caret_ = anchor_ = farEnd_ = TextPosition{};
     selectedToEnd_ = false;
     scroll_ = ScrollState{};
+    shapedRows_.clear();
     wrapped_.reset(rowGeometry().columnsInWindow());
     updateScrollBars();
     viewport()->update();
@@ -226,7 +229,8 @@ void LargeTextView::setWordWrap(bool on)
 
 RowGeometry LargeTextView::rowGeometry() const
 {
-    return RowGeometry(text_, wrapped_, {charWidth_, lineHeight_, viewport()->size()}, scroll_, wordWrap_);
+    return RowGeometry(text_, wrapped_, {charWidth_, lineHeight_, viewport()->size()}, scroll_, wordWrap_,
+                       &shapedRows_.shaper());
 }
 
 void LargeTextView::scrollTo(ScrollState scroll)
@@ -329,9 +333,36 @@ void LargeTextView::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
-void LargeTextView::drawRow(QPainter &painter, const Row &row, int y) const
+void LargeTextView::drawRow(QPainter &painter, const Row &row, int y, int64_t selectedFrom, int64_t selectedTo,
+                            bool breakSelected) const
 {
-    paintRowCells(painter, row, {rowGeometry().rowLeft(), y, ascent_, charWidth_, lineHeight_});
+    const RowGeometry screen = rowGeometry();
+    const int x0 = screen.rowLeft();
+    const ViewColours colours = viewColours(palette(), SelectionLook::Black);
+    // The line's break, where the selection goes on past it: one more column.
+    const auto breakLeft = [&](double rowWidth) { return x0 + int(std::lround(rowWidth)); };
+    if (row.shape) {
+        const auto &shaped = static_cast<const ShapedRow &>(*row.shape);
+        shaped.draw(painter, QPointF(x0, y), selectedFrom, selectedTo, colours.selectionBackground,
+                    colours.selectionText);
+        if (breakSelected)
+            painter.fillRect(QRect(breakLeft(shaped.width()), y, charWidth_, lineHeight_), colours.selectionBackground);
+        return;
+    }
+    const RowPaintGeometry at{x0, y, ascent_, charWidth_, lineHeight_};
+    paintRowCells(painter, row, at);
+    if (selectedTo <= selectedFrom && !breakSelected)
+        return;
+    // The selected part in the selection's colours, drawn again over the rest.
+    const int left = x0 + int(row.columns[size_t(selectedFrom)] * charWidth_);
+    const int right = x0 + int(row.columns[size_t(selectedTo)] * charWidth_) + (breakSelected ? charWidth_ : 0);
+    const QRect selected(left, y, right - left, lineHeight_);
+    painter.save();
+    painter.setClipRect(selected, Qt::IntersectClip);
+    painter.fillRect(selected, colours.selectionBackground);
+    painter.setPen(colours.selectionText);
+    paintRowCells(painter, row, at);
+    painter.restore();
 }
 
 void LargeTextView::paintEvent(QPaintEvent *)
@@ -368,29 +399,22 @@ void LargeTextView::paintEvent(QPaintEvent *)
     painter.setClipRect(textArea);
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &row = rows[i];
-        const int y = int(i) * lineHeight_;
+        // The selected part of the row, the line's break shown as one more
+        // column where the selection goes on past it.
+        int64_t from = 0;
+        int64_t to = 0;
+        bool breakSelected = false;
+        if (selAvail() && row.line >= begin.line && row.line <= end.line) {
+            from = std::max(row.from, row.line == begin.line ? begin.column - 1 : 0);
+            to = row.line == end.line ? std::min(row.to, end.column - 1) : row.to;
+            breakSelected = row.line < end.line && row.lastOfLine;
+            if (to < from || (to == from && !breakSelected)) {
+                from = to = row.from;
+                breakSelected = false;
+            }
+        }
         painter.setPen(colours.text);
-        drawRow(painter, row, y);
-        if (!selAvail() || row.line < begin.line || row.line > end.line)
-            continue;
-        // The selected part of the row in the selection's colours, the line's break
-        // shown as one more column where the selection goes on past it.
-        const int64_t from = std::max(row.from, row.line == begin.line ? begin.column - 1 : 0);
-        int64_t to = row.line == end.line ? std::min(row.to, end.column - 1) : row.to;
-        int extra = 0;
-        if (row.line < end.line && row.lastOfLine)
-            extra = charWidth_;
-        if (to < from || (to == from && extra == 0))
-            continue;
-        const int left = x0 + int(row.columns[size_t(from - row.from)] * charWidth_);
-        const int right = x0 + int(row.columns[size_t(to - row.from)] * charWidth_) + extra;
-        const QRect selected(left, y, right - left, lineHeight_);
-        painter.save();
-        painter.setClipRect(selected.intersected(textArea));
-        painter.fillRect(selected, colours.selectionBackground);
-        painter.setPen(colours.selectionText);
-        drawRow(painter, row, y);
-        painter.restore();
+        drawRow(painter, row, int(i) * lineHeight_, from - row.from, std::max(from, to) - row.from, breakSelected);
     }
 
     // The caret: a thin bar left of the unit it stands before.
@@ -438,10 +462,6 @@ void LargeTextView::keyPressEvent(QKeyEvent *event)
     const bool control = event->modifiers() & Qt::ControlModifier;
     const int64_t lines = lineCount();
     TextPosition to = caret_;
-    auto unitAt = [this](TextPosition p) {
-        const QString unit = text_.lineUnits(p.line, p.column - 1, 1);
-        return unit.isEmpty() ? QChar() : unit.at(0);
-    };
     switch (event->key()) {
     case Qt::Key_Left:
         if (to.column > 1) {
@@ -451,16 +471,10 @@ void LargeTextView::keyPressEvent(QKeyEvent *event)
             to.column = lineLength(to.line) + 1;
         }
         break;
-    case Qt::Key_Right: {
-        // Past the whole cell: the units drawn in it come after its first.
-        QChar before = unitAt(to);
-        ++to.column;
-        for (QChar next = unitAt(to); !next.isNull() && joinsPrevious(before, next); next = unitAt(to)) {
-            before = next;
-            ++to.column;
-        }
+    case Qt::Key_Right:
+        // Past the whole cell.
+        to = text_.nextCharacterStart(to);
         break;
-    }
     case Qt::Key_Up: --to.line; break;
     case Qt::Key_Down: ++to.line; break;
     case Qt::Key_PageUp:

@@ -1,6 +1,7 @@
 #pragma once
 // A read-only view of a large text file: it draws only the lines in sight,
-// with line numbers in a gutter, a fixed-width font, tabs every 8 columns, a
+// with line numbers in a gutter, a fixed-width font, tabs every 8 columns, rows
+// of right-to-left text as their readers read them (shapedrows.h), a
 // thin line at column 80 and the selection on black (in colours that follow
 // the palette: widgets/viewcolours.h). The caret blinks and may
 // stand right of a line's end (up to column 1025 while long lines are not
@@ -16,6 +17,7 @@
 // bytes), selAvail, clearSelection, clear and wordWrap.
 #include "manualsplit/largetext.h"
 #include "manualsplit/rowgeometry.h"
+#include "manualsplit/shapedrows.h"
 #include "manualsplit/wrappedlines.h"
 
 #include <QAbstractScrollArea>
@@ -160,10 +162,15 @@ private:
     void restartBlink();
     void copySelection();
     void selectWordAt(TextPosition position);
-    void drawRow(QPainter &painter, const Row &row, int y) const;
+    // Draws a row, the units [selectedFrom, selectedTo) of it (from the
+    // row's start) in the selection's colours; `breakSelected` also marks
+    // the line's break after it.
+    void drawRow(QPainter &painter, const Row &row, int y, int64_t selectedFrom, int64_t selectedTo,
+                 bool breakSelected) const;
 
     LargeText text_;
     mutable WrappedLines wrapped_{text_};
+    mutable ShapedRows shapedRows_;
     TextPosition caret_;
     TextPosition anchor_;
     TextPosition farEnd_;

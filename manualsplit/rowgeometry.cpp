@@ -3,6 +3,7 @@
 #include "manualsplit/textlayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane {
 
@@ -11,6 +12,28 @@ namespace {
 constexpr int kTextMargin = 3;
 
 } // namespace
+
+bool holdsRightToLeft(QStringView units)
+{
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i].unicode();
+        if (u < 0x0590)
+            continue; // below Hebrew every character runs left to right or takes its neighbours' way
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < units.size() && units[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(u, units[++i].unicode()) : u;
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 // ---- The window ----
 
@@ -66,12 +89,7 @@ std::vector<ScreenRow> RowGeometry::visibleRows() const
     const int64_t width = columnsInWindow();
     for (int64_t line = scroll_.topLine; line <= text_.lineCount() && int(rows.size()) < wanted; ++line) {
         if (!wordWrap_) {
-            ScreenRow row;
-            row.line = line;
-            row.units = text_.lineText(line, scroll_.leftColumn + width + 2);
-            row.to = row.units.size();
-            row.columns = displayColumns(row.units);
-            rows.push_back(std::move(row));
+            rows.push_back(rowOfLine(line, scroll_.leftColumn + width + 2));
             continue;
         }
         const int64_t skip = line == scroll_.topLine ? scroll_.topSubRow : 0;
@@ -82,11 +100,46 @@ std::vector<ScreenRow> RowGeometry::visibleRows() const
             row.to = wrappedRow.to;
             row.lastOfLine = wrappedRow.lastOfLine;
             row.units = std::move(wrappedRow.units);
-            row.columns = displayColumns(row.units);
+            layOut(row, true);
             rows.push_back(std::move(row));
         }
     }
     return rows;
+}
+
+ScreenRow RowGeometry::rowOfLine(int64_t line, int64_t units) const
+{
+    ScreenRow row;
+    row.line = line;
+    row.units = text_.lineText(line, units);
+    // A line of right-to-left text is shaped whole, so that its runs are
+    // ordered over all of it; a longer one is drawn cell by cell.
+    bool shaped = false;
+    if (shaper_ && holdsRightToLeft(row.units)) {
+        const int64_t length = text_.lineLengthUpTo(line, kLongestShapedRow + 1);
+        shaped = length <= kLongestShapedRow;
+        if (shaped && length > row.units.size())
+            row.units = text_.lineText(line);
+    }
+    row.to = row.units.size();
+    layOut(row, shaped);
+    return row;
+}
+
+void RowGeometry::layOut(ScreenRow &row, bool mayShape) const
+{
+    row.columns = displayColumns(row.units, text_.cellsOf(row.line, row.from, row.units));
+    if (mayShape && shaper_ && row.units.size() <= kLongestShapedRow && holdsRightToLeft(row.units))
+        row.shape = (*shaper_)(row);
+}
+
+double RowGeometry::xInRow(const ScreenRow &row, int64_t unit) const
+{
+    const int64_t length = row.units.size();
+    if (row.shape)
+        return unit <= length ? row.shape->xOf(unit) : row.shape->width() + double(unit - length) * metrics_.charWidth;
+    const int64_t column = unit <= length ? row.columns[size_t(unit)] : row.columns.back() + (unit - length);
+    return double(column) * metrics_.charWidth;
 }
 
 std::optional<QPoint> RowGeometry::pointOf(TextPosition position) const
@@ -100,14 +153,11 @@ std::optional<QPoint> RowGeometry::pointOf(TextPosition position) const
         const bool inRow = unit < row.to || row.lastOfLine || (i + 1 < rows.size() && rows[i + 1].line != row.line);
         if (unit < row.from || !inRow)
             continue;
-        const int64_t offset = unit - row.from;
-        const int64_t length = row.to - row.from;
-        const int64_t column = offset <= length ? row.columns[size_t(offset)] : row.columns.back() + (offset - length);
-        const int64_t shownColumn = column - (wordWrap_ ? 0 : scroll_.leftColumn);
         // Far right of the window (a caret after Select All on a long line)
         // the point only has to stay out of sight.
-        const int64_t x = textLeft() + std::min<int64_t>(shownColumn, metrics_.viewport.width()) * metrics_.charWidth;
-        return QPoint(int(x), int(i) * metrics_.lineHeight);
+        const double x = std::min<double>(rowLeft() + xInRow(row, unit - row.from),
+                                          textLeft() + double(metrics_.viewport.width()) * metrics_.charWidth);
+        return QPoint(int(std::lround(x)), int(i) * metrics_.lineHeight);
     }
     return std::nullopt;
 }
@@ -119,10 +169,16 @@ TextPosition RowGeometry::positionAt(QPoint point) const
         return caretRule({1, scroll_.topLine + std::max(0, point.y()) / metrics_.lineHeight});
     const int index = point.y() < 0 ? 0 : std::min(point.y() / metrics_.lineHeight, int(rows.size()) - 1);
     const ScreenRow &row = rows[size_t(index)];
-    const double shown = double(point.x() - textLeft()) / metrics_.charWidth;
-    const double displayColumn = std::max(0.0, shown) + double(wordWrap_ ? 0 : scroll_.leftColumn);
+    // From the row's left edge; nothing left of the text counts.
+    const double x = double(std::max(point.x(), textLeft()) - rowLeft());
     // Between two cells, never inside one.
-    int64_t unit = unitAtColumn(row.columns, displayColumn);
+    int64_t unit = 0;
+    if (!row.shape)
+        unit = unitAtColumn(row.columns, x / metrics_.charWidth);
+    else if (x < row.shape->width())
+        unit = row.shape->unitAt(x);
+    else
+        unit = row.to - row.from + int64_t((x - row.shape->width()) / metrics_.charWidth + 0.5);
     if (!row.lastOfLine)
         unit = std::min(unit, row.to - row.from);
     return caretRule({row.from + unit + 1, row.line});
@@ -185,11 +241,8 @@ ScrollState RowGeometry::showing(TextPosition caret) const
     // looking at the line.
     const int64_t unit = caret.column - 1;
     int64_t column = unit;
-    if (unit <= kScrollWidth) {
-        const QString units = text_.lineText(caret.line, caret.column);
-        const std::vector<int64_t> columns = displayColumns(units);
-        column = unit < units.size() ? columns[size_t(unit)] : columns.back() + (unit - units.size());
-    }
+    if (unit <= kScrollWidth)
+        column = int64_t(xInRow(rowOfLine(caret.line, caret.column), unit) / metrics_.charWidth);
     const int64_t shown = columnsInWindow();
     if (column < to.leftColumn)
         to.leftColumn = column;

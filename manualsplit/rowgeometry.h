@@ -10,6 +10,11 @@
 // display columns up to the scrolling width; with word wrap a long line takes
 // several rows (wrappedlines.h) and the view scrolls by rows. Left of the text
 // stands the gutter with the line numbers.
+//
+// A row of right-to-left text (of at most kLongestShapedRow units: a whole
+// line without word wrap) is laid out by the view as its readers read it, in
+// visual order with joined letters (RowShape); its positions stand where that
+// layout puts them. Every other row is laid out cell by cell in columns.
 #include "manualsplit/largetext.h"
 #include "manualsplit/wrappedlines.h"
 #include "textcore/positions.h"
@@ -18,6 +23,8 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +41,23 @@ struct ScrollState {
     friend bool operator==(const ScrollState &, const ScrollState &) = default;
 };
 
+// The view's layout of a row that it shapes: in pixels from the row's left
+// edge, where the caret stands before each unit (0 to the row's size), the
+// place between two cells nearest to a point, and the row's width.
+class RowShape {
+public:
+    virtual ~RowShape() = default;
+    virtual double xOf(int64_t unit) const = 0;
+    virtual int64_t unitAt(double x) const = 0;
+    virtual double width() const = 0;
+};
+
+// Rows of right-to-left text up to this many units are shaped.
+inline constexpr int64_t kLongestShapedRow = 32768;
+
+// Whether units hold right-to-left text.
+bool holdsRightToLeft(QStringView units);
+
 // One row on screen: the units [from, to) of a line; with word wrap a long
 // line takes several rows.
 struct ScreenRow {
@@ -43,7 +67,12 @@ struct ScreenRow {
     bool lastOfLine = true;
     QString units;                // the row's units
     std::vector<int64_t> columns; // display column of each unit from the row's start, and its width
+    std::shared_ptr<const RowShape> shape; // a shaped row's layout; none for a row laid out in columns
 };
+
+// Shapes a row for the view: a layout, or none when the view draws it cell by
+// cell.
+using RowShaper = std::function<std::shared_ptr<const RowShape>(const ScreenRow &row)>;
 
 // The size of one column and one row of text in pixels, and of the viewport.
 struct ViewMetrics {
@@ -56,8 +85,11 @@ class RowGeometry {
 public:
     // `wrapped` keeps the rows of the lines wrapped so far; they are laid out
     // again when the window's width in columns changes.
-    RowGeometry(const LargeText &text, WrappedLines &wrapped, ViewMetrics metrics, ScrollState scroll, bool wordWrap)
-        : text_(text), wrapped_(wrapped), metrics_(metrics), scroll_(scroll), wordWrap_(wordWrap)
+    // `shaper` lays out the rows of right-to-left text; without it, every
+    // row is laid out in columns.
+    RowGeometry(const LargeText &text, WrappedLines &wrapped, ViewMetrics metrics, ScrollState scroll, bool wordWrap,
+                const RowShaper *shaper = nullptr)
+        : text_(text), wrapped_(wrapped), metrics_(metrics), scroll_(scroll), wordWrap_(wordWrap), shaper_(shaper)
     {
     }
 
@@ -113,12 +145,22 @@ public:
 
 private:
     ScrollState showingWrapped(TextPosition caret) const;
+    // The row of a whole line without word wrap: its units as far as the
+    // window may show them, or all of a shaped line's.
+    ScreenRow rowOfLine(int64_t line, int64_t units) const;
+    // Gives the row its columns, and its shape when it may be shaped and
+    // holds right-to-left text.
+    void layOut(ScreenRow &row, bool mayShape) const;
+    // The x of the unit `unit` (from the row's start; right of the row's end,
+    // the columns beyond it) from the row's left edge, in pixels.
+    double xInRow(const ScreenRow &row, int64_t unit) const;
 
     const LargeText &text_;
     WrappedLines &wrapped_;
     ViewMetrics metrics_;
     ScrollState scroll_;
     bool wordWrap_;
+    const RowShaper *shaper_;
 };
 
 } // namespace corvane

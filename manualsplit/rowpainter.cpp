@@ -1,7 +1,5 @@
 #include "manualsplit/rowpainter.h"
 
-#include "manualsplit/charactercells.h"
-
 #include <QPainter>
 
 namespace corvane {
@@ -81,9 +79,10 @@ void paintRowCells(QPainter &painter, const ScreenRow &row, const RowPaintGeomet
         run.clear();
     };
     for (qsizetype i = 0; i < units.size();) {
-        // The cell: the unit and those drawn in it after it.
+        // The cell: the unit and those drawn in it after it, which take no
+        // column of their own.
         qsizetype end = i + 1;
-        while (end < units.size() && insideCell(units, end))
+        while (end < units.size() && row.columns[size_t(end)] == row.columns[size_t(end) + 1])
             ++end;
         const int64_t column = row.columns[size_t(i)];
         const int64_t width = row.columns[size_t(end)] - column;

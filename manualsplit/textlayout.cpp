@@ -1,20 +1,18 @@
 #include "manualsplit/textlayout.h"
 
-#include "manualsplit/charactercells.h"
-
 #include <algorithm>
 
 namespace corvane {
 
 namespace {
 
-// Whether every unit of the row takes one column: no tab, no wide character,
-// nothing drawn in another unit's cell.
+// Whether every unit of the row takes one column and is a cell of its own:
+// no tab, no wide character, nothing that joins.
 bool oneColumnPerUnit(QStringView row)
 {
     for (qsizetype i = 0; i < row.size(); ++i) {
         const char16_t u = row[i].unicode();
-        if (u == u'\t' || u >= 0x300)
+        if (u == u'\t' || u == u'\r' || u >= 0x300)
             return false;
     }
     return true;
@@ -22,16 +20,29 @@ bool oneColumnPerUnit(QStringView row)
 
 } // namespace
 
-std::vector<int64_t> displayColumns(QStringView row, int tabWidth)
+std::vector<int64_t> displayColumns(QStringView row, const CellStarts &cells, int tabWidth)
 {
     std::vector<int64_t> columns(size_t(row.size()) + 1);
     int64_t column = 0;
-    for (qsizetype i = 0; i < row.size(); ++i) {
+    for (qsizetype i = 0; i < row.size();) {
+        qsizetype end = i + 1;
+        while (end < row.size() && !cells.begins(end))
+            ++end;
+        // The cell's first unit takes its width; those after it none, and
+        // stand where it ends.
         columns[size_t(i)] = column;
-        column += columnsOfUnit(row, i, column, tabWidth);
+        column += columnsOfCell(row, i, end, column, tabWidth);
+        for (qsizetype inside = i + 1; inside < end; ++inside)
+            columns[size_t(inside)] = column;
+        i = end;
     }
     columns.back() = column;
     return columns;
+}
+
+std::vector<int64_t> displayColumns(QStringView row, int tabWidth)
+{
+    return displayColumns(row, CellStarts(row), tabWidth);
 }
 
 int64_t unitAtColumn(const std::vector<int64_t> &columns, double displayColumn)
@@ -55,7 +66,7 @@ int64_t unitAtColumn(const std::vector<int64_t> &columns, double displayColumn)
     return (displayColumn - start) * 2 >= end - start ? next : unit;
 }
 
-int64_t nextRowStart(QStringView units, int64_t rowStart, int64_t width, int tabWidth)
+int64_t nextRowStart(QStringView units, const CellStarts &cells, int64_t rowStart, int64_t width, int tabWidth)
 {
     width = std::max<int64_t>(width, 1);
     const int64_t size = units.size();
@@ -69,33 +80,41 @@ int64_t nextRowStart(QStringView units, int64_t rowStart, int64_t width, int tab
         const qsizetype blank = row.left(width).lastIndexOf(u' ');
         return blank >= 0 ? rowStart + blank + 1 : rowStart + width;
     }
-    // Unit by unit; a row never ends inside a cell (a unit of no width always
-    // fits), nor after a blank that a combining mark is drawn on.
-    const QStringView rest = units.mid(rowStart);
+    // Cell by cell; a row never ends inside a cell, nor after a blank that
+    // begins a cell with more in it.
     int64_t column = 0;
     int64_t afterBlank = -1; // the unit after the last blank in the row
-    for (int64_t i = 0; i < rest.size(); ++i) {
-        const char16_t u = rest[i].unicode();
-        const int64_t w = columnsOfUnit(rest, i, column, tabWidth);
-        if (w > 0 && column + w > width && i > 0)
-            return rowStart + (afterBlank > 0 ? afterBlank : i);
+    for (int64_t i = rowStart; i < size;) {
+        int64_t end = i + 1;
+        while (end < size && !cells.begins(end))
+            ++end;
+        const int64_t w = columnsOfCell(units, i, end, column, tabWidth);
+        if (column + w > width && i > rowStart)
+            return afterBlank > rowStart ? afterBlank : i;
         column += w;
-        if ((u == u' ' || u == u'\t') && !insideCell(rest, i + 1))
-            afterBlank = i + 1;
+        const char16_t u = units[i].unicode();
+        if ((u == u' ' || u == u'\t') && end == i + 1)
+            afterBlank = end;
+        i = end;
     }
     return size;
 }
 
-std::vector<int64_t> wrapRows(QStringView line, int64_t width, int tabWidth, int64_t maxRows)
+std::vector<int64_t> wrapRows(QStringView line, const CellStarts &cells, int64_t width, int tabWidth, int64_t maxRows)
 {
     std::vector<int64_t> starts{0};
     for (int64_t next = 0; int64_t(starts.size()) < maxRows;) {
-        next = nextRowStart(line, next, width, tabWidth);
+        next = nextRowStart(line, cells, next, width, tabWidth);
         if (next >= line.size())
             break;
         starts.push_back(next);
     }
     return starts;
+}
+
+std::vector<int64_t> wrapRows(QStringView line, int64_t width, int tabWidth, int64_t maxRows)
+{
+    return wrapRows(line, CellStarts(line), width, tabWidth, maxRows);
 }
 
 int64_t rowOfUnit(const std::vector<int64_t> &rowStarts, int64_t unit)

@@ -69,13 +69,14 @@ bool WrappedLines::isShort(int64_t line) const
     return text_.lineLengthUpTo(line, kShortUnits + 1) <= kShortUnits;
 }
 
-std::vector<int64_t> WrappedLines::layOut(const QString &units, int64_t maxRows) const
+std::vector<int64_t> WrappedLines::layOut(int64_t line, int64_t from, const QString &units, int64_t maxRows) const
 {
     // A start is certain as soon as it is found: a row ends only where a unit
     // did not fit.
+    const CellStarts cells = text_.cellsOf(line, from, units);
     std::vector<int64_t> starts{0};
     while (int64_t(starts.size()) < maxRows) {
-        const int64_t next = nextRowStart(units, starts.back(), width_);
+        const int64_t next = nextRowStart(units, cells, starts.back(), width_);
         if (next >= units.size())
             break;
         starts.push_back(next);
@@ -83,14 +84,14 @@ std::vector<int64_t> WrappedLines::layOut(const QString &units, int64_t maxRows)
     return starts;
 }
 
-QString WrappedLines::rowsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t rows,
+QString WrappedLines::rowsFrom(int64_t line, const LargeText::LineBytes &bytes, const RowStart &from, int64_t rows,
                                std::vector<int64_t> &starts, bool &toLineEnd) const
 {
     // A row holds a unit per column, and more where units are drawn in the
     // cell before them: more units are decoded until the rows are known.
     for (int64_t units = rows * width_ + 1;; units *= 2) {
-        QString text = unitsFrom(line, from, units, toLineEnd);
-        starts = layOut(text, rows);
+        QString text = unitsFrom(bytes, from, units, toLineEnd);
+        starts = layOut(line, from.units, text, rows);
         if (int64_t(starts.size()) >= rows || toLineEnd)
             return text;
     }
@@ -110,7 +111,7 @@ QString WrappedLines::unitsFrom(const LargeText::LineBytes &line, const RowStart
     return text;
 }
 
-bool WrappedLines::nextRow(const LargeText::LineBytes &line, RowStart &row) const
+bool WrappedLines::nextRow(int64_t lineNumber, const LargeText::LineBytes &line, RowStart &row) const
 {
     const unsigned char *data = line.data;
     const int64_t from = row.bytes;
@@ -161,7 +162,7 @@ bool WrappedLines::nextRow(const LargeText::LineBytes &line, RowStart &row) cons
     // counted.
     bool toLineEnd = false;
     std::vector<int64_t> starts;
-    const QString units = rowsFrom(line, row, 2, starts, toLineEnd);
+    const QString units = rowsFrom(lineNumber, line, row, 2, starts, toLineEnd);
     if (starts.size() < 2)
         return false; // the units end in this row: they reach the line's end
     const int64_t next = starts[1];
@@ -193,7 +194,7 @@ const WrappedLines::Layout &WrappedLines::layoutUntil(int64_t line, int64_t row,
         RowStart start = layout.notes.back();
         const int64_t firstRow = (int64_t(layout.notes.size()) - 1) * kRowsPerNote;
         for (int64_t r = 1; r <= kRowsPerNote; ++r) {
-            if (!nextRow(bytes, start)) {
+            if (!nextRow(line, bytes, start)) {
                 layout.rows = firstRow + r;
                 return layout;
             }
@@ -223,10 +224,10 @@ std::vector<WrappedRow> WrappedLines::rows(int64_t line, int64_t firstRow, int64
         from = note.units;
         skip = firstRow % kRowsPerNote;
         // Enough units for every row wanted and the start of the one after.
-        units = rowsFrom(text_.lineBytes(line), note, skip + count + 1, starts, toLineEnd);
+        units = rowsFrom(line, text_.lineBytes(line), note, skip + count + 1, starts, toLineEnd);
     }
     if (starts.empty())
-        starts = layOut(units, skip + count + 1);
+        starts = layOut(line, 0, units, skip + count + 1);
     for (int64_t r = skip; r < int64_t(starts.size()) && r < skip + count; ++r) {
         WrappedRow row;
         const bool last = r + 1 == int64_t(starts.size());
@@ -243,14 +244,14 @@ std::vector<WrappedRow> WrappedLines::rows(int64_t line, int64_t firstRow, int64
 int64_t WrappedLines::rowCount(int64_t line)
 {
     if (isShort(line))
-        return int64_t(layOut(text_.lineText(line), INT64_MAX).size());
+        return int64_t(layOut(line, 0, text_.lineText(line), INT64_MAX).size());
     return layoutUntil(line, INT64_MAX, -1).rows;
 }
 
 int64_t WrappedLines::rowOf(int64_t line, int64_t unit)
 {
     if (isShort(line))
-        return rowOfUnit(layOut(text_.lineText(line), INT64_MAX), unit);
+        return rowOfUnit(layOut(line, 0, text_.lineText(line), INT64_MAX), unit);
     const Layout &layout = layoutUntil(line, -1, unit);
     const auto after = std::upper_bound(layout.notes.begin(), layout.notes.end(), unit,
                                         [](int64_t u, const RowStart &note) { return u < note.units; });
@@ -258,7 +259,7 @@ int64_t WrappedLines::rowOf(int64_t line, int64_t unit)
     const RowStart &from = layout.notes[size_t(note)];
     bool toLineEnd = false;
     std::vector<int64_t> starts;
-    rowsFrom(text_.lineBytes(line), from, kRowsPerNote + 1, starts, toLineEnd);
+    rowsFrom(line, text_.lineBytes(line), from, kRowsPerNote + 1, starts, toLineEnd);
     return note * kRowsPerNote + rowOfUnit(starts, unit - from.units);
 }
 

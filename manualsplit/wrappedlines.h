@@ -56,22 +56,23 @@ private:
         int64_t rows = -1;           // all rows of the line, once laid out to its end
     };
     // The start of the row after the one at `row`; false at the line's last row.
-    bool nextRow(const LargeText::LineBytes &line, RowStart &row) const;
+    bool nextRow(int64_t line, const LargeText::LineBytes &bytes, RowStart &row) const;
     // The units of a line from a row start, decoded from enough bytes for
     // `units` units (fewer at the line's end); `toLineEnd` tells which.
     QString unitsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t units, bool &toLineEnd) const;
     // The units of a line from a row start, enough for the starts of the
     // first `rows` rows there (fewer at the line's end), and those starts.
-    QString rowsFrom(const LargeText::LineBytes &line, const RowStart &from, int64_t rows,
+    QString rowsFrom(int64_t line, const LargeText::LineBytes &bytes, const RowStart &from, int64_t rows,
                      std::vector<int64_t> &starts, bool &toLineEnd) const;
     // The layout of a long line, laid out until it notes a row after `row`
     // and one starting after `unit`, or to the line's end.
     const Layout &layoutUntil(int64_t line, int64_t row, int64_t unit);
     // A line short enough to be laid out from its start whenever asked.
     bool isShort(int64_t line) const;
-    // The starts of the first `maxRows` rows laid out in `units` (fewer when
-    // the units end), relative to them.
-    std::vector<int64_t> layOut(const QString &units, int64_t maxRows) const;
+    // The starts of the first `maxRows` rows laid out in `units`, the units
+    // of a line from `from` on (fewer rows when the units end), relative to
+    // them.
+    std::vector<int64_t> layOut(int64_t line, int64_t from, const QString &units, int64_t maxRows) const;
 
     const LargeText &text_;
     int64_t width_ = 1;

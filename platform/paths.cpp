@@ -71,6 +71,14 @@ QString includeTrailingDelimiter(const QString &folder, const Rules &rules)
     return folder + rules.delimiter;
 }
 
+QString nativeSpelling(const QString &path, const Rules &rules)
+{
+    if (rules.delimiter != QLatin1Char('\\'))
+        return path;
+    QString spelled = path;
+    return spelled.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
 QString trim(const QString &text)
 {
     auto isBlank = [](QChar c) { return c.unicode() <= 32; };

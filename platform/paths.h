@@ -30,6 +30,11 @@ bool endsWithSeparator(const QString &path, const Rules &rules = nativeRules());
 // The folder text followed by one delimiter, none added when it already ends with one.
 QString includeTrailingDelimiter(const QString &folder, const Rules &rules = nativeRules());
 
+// The path in the system's own spelling, as it is shown: on Windows, which
+// also takes "/" between folders, every "/" made "\" (so that no message
+// shows "out/\movie.avi"); elsewhere the path as it is.
+QString nativeSpelling(const QString &path, const Rules &rules = nativeRules());
+
 // Removes leading and trailing characters with codes 0 to 32.
 QString trim(const QString &text);
 

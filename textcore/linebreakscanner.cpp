@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <optional>
-#include <thread>
 #include <vector>
 
 namespace corvane {
@@ -105,6 +102,11 @@ int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t s
     while (end - p >= kBlock + kLongestUtf8Break) {
         const int64_t blocks = std::min(kBatch, (end - p - kLongestUtf8Break) / kBlock);
         masksOf(p, blocks, masks);
+        if (resume <= p && scanBatchWithoutSeparators(masks, blocks, p, offset + (p - base), anyLf, anyCr)) {
+            p += blocks * kBlock;
+            resume = p;
+            continue;
+        }
         for (int64_t b = 0; b < blocks; ++b) {
             const BreakMasks &m = masks[b];
             if (checkUtf8_ && utf8_.stillValid()) {
@@ -161,6 +163,73 @@ int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t s
     return std::max(p, resume) - base;
 }
 
+bool LineBreakScanner::scanBatchWithoutSeparators(const BreakMasks *masks, int64_t blocks, const unsigned char *p,
+                                                  int64_t batchStart, uint64_t &anyLf, uint64_t &anyCr)
+{
+    constexpr int64_t kBlock = 64;
+    // While the text is still valid UTF-8, every block must be of the kind
+    // the general way checks quickly: ASCII and two-byte characters, every
+    // lead followed by one continuation byte (a lead that ends a block by
+    // the next block's first byte).
+    const bool counting = checkUtf8_ && utf8_.stillValid();
+    if (counting && (utf8_.pending() || (checkedUpTo_ != batchStart && checkedUpTo_ != batchStart - 1)))
+        return false;
+    uint64_t lead = counting && checkedUpTo_ == batchStart - 1 ? 1 : 0;
+    const int64_t nextNote = unitNotes_.empty() ? batchStart : unitNotes_.back().bytes + kUnitNoteBytes;
+    const int64_t noteBlock = std::max<int64_t>(0, (nextNote - batchStart + kBlock - 1) / kBlock);
+    int64_t unitsAtNote = 0;
+    // Without U+2028 a line starts after every LF and after every CR that
+    // no LF follows.
+    uint64_t starts[64];
+    uint64_t anyStart = 0, lf = 0, cr = 0, e2 = 0, unchecked = 0;
+    const auto startsOf = [&](int64_t b, const BreakMasks &m) {
+        const uint64_t nextIsLf = b + 1 < blocks ? masks[b + 1].lf & 1 : uint64_t(p[blocks * kBlock] == 0x0A);
+        starts[b] = m.lf | (m.cr & ~((m.lf >> 1) | (nextIsLf << 63)));
+        anyStart |= starts[b];
+        lf |= m.lf;
+        cr |= m.cr;
+    };
+    uint64_t high = 0;
+    for (int64_t b = 0; b < blocks; ++b)
+        high |= masks[b].high;
+    int64_t units = 0;
+    if (high == 0) {
+        // ASCII only: one unit a byte, valid, unless a lead before waits for
+        // a continuation byte.
+        if (lead != 0)
+            return false;
+        for (int64_t b = 0; b < blocks; ++b)
+            startsOf(b, masks[b]);
+        unitsAtNote = noteBlock * kBlock;
+        units = blocks * kBlock;
+    } else {
+        // In one pass: whether the batch qualifies, and what it holds.
+        for (int64_t b = 0; b < blocks; ++b) {
+            const BreakMasks &m = masks[b];
+            startsOf(b, m);
+            e2 |= m.e2;
+            unchecked |= (m.high & ~(m.lead2 | m.continuation)) | (m.continuation ^ ((m.lead2 << 1) | lead));
+            lead = m.lead2 >> 63;
+            unitsAtNote = b == noteBlock ? units : unitsAtNote;
+            units += m.units;
+        }
+        if (e2 != 0 || (counting && unchecked != 0))
+            return false;
+    }
+    if (anyStart != 0)
+        index_.appendEachBitOfBlocks(batchStart + 1, starts, blocks);
+    anyLf |= lf;
+    anyCr |= cr;
+    if (!counting)
+        return true;
+    if (noteBlock < blocks)
+        unitNotes_.push_back({batchStart + noteBlock * kBlock, units_ + unitsAtNote});
+    units_ += units;
+    unitsUpTo_ = batchStart + blocks * kBlock;
+    checkedUpTo_ = unitsUpTo_ - int64_t(lead); // a lead ending the batch is checked with the next
+    return true;
+}
+
 int64_t LineBreakScanner::scanUtf16(const char *window, int64_t offset, int64_t size, bool atEnd)
 {
     const bool little = encoding_ == SaveEncoding::Utf16LE;
@@ -195,23 +264,11 @@ int64_t LineBreakScanner::scanUtf16(const char *window, int64_t offset, int64_t 
     return p;
 }
 
-namespace {
-
-// What a scan found besides the lines.
-struct ScanFindings {
-    BreaksSeen seen;
-    bool validUtf8 = false;
-    std::vector<UnitSpot> unitNotes;
-    std::vector<int64_t> linesAfterSeparatorOnly;
-};
-
 ScanFindings findingsOf(LineBreakScanner &scanner)
 {
     return {scanner.seen(), scanner.validUtf8(), scanner.takeUnitNotes(), scanner.linesAfterSeparatorOnly()};
 }
 
-// Settles the code page of a file without a mark once all its bytes are
-// checked: in Windows-1252 no line starts after a U+2028 alone.
 void settleCodePage(IndexedText &result, ScanFindings found)
 {
     result.seen = found.seen;
@@ -239,8 +296,6 @@ void settleCodePage(IndexedText &result, ScanFindings found)
     }
     result.index = std::move(kept);
 }
-
-} // namespace
 
 IndexedText indexText(const ReadFunction &read, int64_t bufferSize)
 {
@@ -296,130 +351,6 @@ IndexedText indexBytes(const char *data, int64_t size)
             break;
     }
     settleCodePage(result, findingsOf(scanner));
-    return result;
-}
-
-namespace {
-
-// Reads a file front to back through offsets.
-ReadFunction readingOnFrom(const ReadAtFunction &readAt, int64_t &position)
-{
-    return [&readAt, &position](char *buffer, int64_t count) {
-        const int64_t got = readAt(buffer, count, position);
-        position += std::max<int64_t>(got, 0);
-        return got;
-    };
-}
-
-// One half of a file, scanned on its own as text whose first line starts
-// where the half does.
-struct ScannedHalf {
-    LineStartIndex index;
-    ScanFindings found;
-    int64_t units = 0;
-    int64_t end = 0; // where the bytes read ended: the half's end unless the file ended first
-};
-
-void scanHalf(const ReadAtFunction &readAt, SaveEncoding encoding, int64_t from, int64_t to, ScannedHalf &half)
-{
-    constexpr int64_t kBuffer = int64_t(256) << 10;
-    LineBreakScanner scanner(encoding, half.index);
-    std::vector<char> buffer(static_cast<size_t>(kBuffer));
-    int64_t held = 0;
-    int64_t offset = from; // of buffer[0] in the file
-    int64_t next = from;   // the next byte to read
-    for (;;) {
-        bool atEnd = false;
-        while (held < kBuffer && !atEnd) {
-            const int64_t got = next < to ? readAt(buffer.data() + held, std::min(kBuffer - held, to - next), next) : 0;
-            atEnd = got <= 0;
-            held += std::max<int64_t>(got, 0);
-            next += std::max<int64_t>(got, 0);
-        }
-        const int64_t done = scanner.scan(buffer.data(), offset, held, atEnd);
-        if (atEnd)
-            break;
-        std::memmove(buffer.data(), buffer.data() + done, size_t(held - done));
-        offset += done;
-        held -= done;
-    }
-    half.units = scanner.unitsCounted();
-    half.found = findingsOf(scanner);
-    half.end = next;
-}
-
-// Where the second half begins: after the first line feed from the middle
-// on; nothing when there is none.
-std::optional<int64_t> secondHalfStart(const ReadAtFunction &readAt, int64_t from, int64_t size)
-{
-    std::vector<char> buffer(size_t(64) << 10);
-    for (int64_t at = from; at < size;) {
-        const int64_t got = readAt(buffer.data(), std::min<int64_t>(int64_t(buffer.size()), size - at), at);
-        if (got <= 0)
-            return std::nullopt;
-        if (const void *lf = std::memchr(buffer.data(), '\n', size_t(got)))
-            return at + (static_cast<const char *>(lf) - buffer.data()) + 1;
-        at += got;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-IndexedText indexTextInHalves(const ReadAtFunction &readAt, int64_t size, int64_t halvesFrom)
-{
-    char start[4] = {};
-    const int64_t startBytes = std::max<int64_t>(readAt(start, std::min<int64_t>(size, 4), 0), 0);
-    const EncodingMark mark = detectEncoding(start, startBytes);
-    const bool utf16 = mark.encoding == SaveEncoding::Utf16LE || mark.encoding == SaveEncoding::Utf16BE;
-    const std::optional<int64_t> middle =
-        size < halvesFrom || utf16 ? std::nullopt : secondHalfStart(readAt, size / 2, size);
-    if (!middle || *middle >= size) {
-        int64_t position = 0;
-        return indexText(readingOnFrom(readAt, position));
-    }
-
-    ScannedHalf first, second;
-    std::exception_ptr secondFailed;
-    std::thread other([&] {
-        try {
-            scanHalf(readAt, mark.encoding, *middle, size, second);
-        } catch (...) {
-            secondFailed = std::current_exception();
-        }
-    });
-    try {
-        scanHalf(readAt, mark.encoding, mark.markLength, *middle, first);
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (secondFailed)
-        std::rethrow_exception(secondFailed);
-
-    IndexedText result;
-    result.mark = mark;
-    result.index = std::move(first.index);
-    ScanFindings found = std::move(first.found);
-    result.size = first.end;
-    // A file shortened while read ends where the first half's bytes did.
-    if (first.end == *middle) {
-        result.size = second.end;
-        const int64_t linesBefore = result.index.size() - 1; // the second half's first line is the last one here
-        // Its first line start is the first half's last.
-        for (int64_t line = 1; line < second.index.size(); ++line)
-            result.index.append(second.index.at(line));
-        found.seen.lf |= second.found.seen.lf;
-        found.seen.cr |= second.found.seen.cr;
-        found.seen.lineSeparator |= second.found.seen.lineSeparator;
-        found.validUtf8 = found.validUtf8 && second.found.validUtf8;
-        for (const UnitSpot &note : second.found.unitNotes)
-            found.unitNotes.push_back({note.bytes, note.units + first.units});
-        for (const int64_t line : second.found.linesAfterSeparatorOnly)
-            found.linesAfterSeparatorOnly.push_back(line + linesBefore);
-    }
-    settleCodePage(result, std::move(found));
     return result;
 }
 

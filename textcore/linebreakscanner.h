@@ -9,6 +9,7 @@
 // where the bytes of U+2028 are three characters and break no line, so the
 // lines that began after such a break alone are joined again at the end.
 #include "textcore/ansicodepage.h"
+#include "textcore/breakmasks.h"
 #include "textcore/linestartindex.h"
 #include "textcore/textencoding.h"
 #include "textcore/textfile.h"
@@ -52,6 +53,14 @@ public:
 private:
     int64_t scanUtf8(const char *window, int64_t offset, int64_t size, bool atEnd);
     int64_t scanUtf16(const char *window, int64_t offset, int64_t size, bool atEnd);
+    // A batch of 64-byte blocks (their masks, the bytes from p, at file
+    // offset batchStart) that holds no lead byte of U+2028 and that no break
+    // from before reaches into, and while the text is valid UTF-8 only ASCII
+    // and two-byte characters: its line starts, and the units and checks it
+    // adds, found for the whole batch at once. False, and nothing done, for
+    // any other batch, which goes the general way.
+    bool scanBatchWithoutSeparators(const BreakMasks *masks, int64_t blocks, const unsigned char *p,
+                                    int64_t batchStart, uint64_t &anyLf, uint64_t &anyCr);
     // Checks the bytes of the window before file offset `upTo` that are not
     // checked yet.
     void checkUtf8UpTo(const char *window, int64_t offset, int64_t upTo);
@@ -81,23 +90,27 @@ struct IndexedText {
     LineStartIndex index;
     BreaksSeen seen;
     int64_t size = 0; // bytes read
+    bool readByTwoThreads = false; // in two halves at once, to the end (textinhalves.h)
 };
+
+// What a scan found besides the lines, taken from the scanner at its end.
+struct ScanFindings {
+    BreaksSeen seen;
+    bool validUtf8 = false;
+    std::vector<UnitSpot> unitNotes;
+    std::vector<int64_t> linesAfterSeparatorOnly;
+};
+ScanFindings findingsOf(LineBreakScanner &scanner);
+// Settles what a scan of a whole text found once all its bytes are checked:
+// a file without a mark that is no valid UTF-8 is Windows-1252, where no
+// line starts after a U+2028 alone.
+void settleCodePage(IndexedText &result, ScanFindings found);
 
 // Reads the file through `read` (bytes into the buffer, at most the count
 // asked for, 0 at the end) into one buffer of `bufferSize` bytes at a time
 // and indexes where its lines start.
 using ReadFunction = std::function<int64_t(char *buffer, int64_t count)>;
 IndexedText indexText(const ReadFunction &read, int64_t bufferSize = int64_t(256) << 10);
-
-// Reads the bytes at a file offset into the buffer, at most the count asked
-// for; 0 at the end. May be called from two threads at once.
-using ReadAtFunction = std::function<int64_t(char *buffer, int64_t count, int64_t offset)>;
-// The same as indexText for a file of `size` bytes read at offsets. A large
-// file without a mark or after a UTF-8 mark is read and scanned in two
-// halves at once, each on a thread of its own: the second half begins after
-// a line feed, where a line always starts and no character goes on. Files
-// below `halvesFrom` bytes are read on one thread.
-IndexedText indexTextInHalves(const ReadAtFunction &readAt, int64_t size, int64_t halvesFrom = int64_t(32) << 20);
 
 // The same on bytes already in memory, read in place.
 IndexedText indexBytes(const char *data, int64_t size);

@@ -103,4 +103,11 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
     file.close();
 }
 
+QString sourceChangedMessage(const QString &path)
+{
+    return QStringLiteral("The file \"%1\" has changed on disk since it was opened, so the text shown is no "
+                          "longer what it holds. Nothing was saved. Please, open the file again.")
+        .arg(path);
+}
+
 } // namespace corvane

@@ -60,4 +60,8 @@ QByteArray readFileBytes(const QString &path);
 // file ..." or "Stream write error".
 void writeFileBytes(const QString &path, const QByteArray &bytes);
 
+// What a text page says when a file it reads or shows has changed on disk
+// since it was opened: its text is no longer what the file holds.
+QString sourceChangedMessage(const QString &path);
+
 } // namespace corvane

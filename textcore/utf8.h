@@ -159,4 +159,37 @@ struct CharacterWalk {
 };
 CharacterWalk afterValidUtf8Characters(const unsigned char *bytes, int64_t size, int64_t from, int64_t count);
 
+// ---- Encoding ----
+
+// The bytes of code point `c` in UTF-8: 1 to 4. A lone surrogate (D800 to
+// DFFF), which valid UTF-8 has no sequence for, takes the three bytes that
+// the same rules give its value (where a text must keep one, as the manual
+// join editor does).
+inline int utf8LengthOf(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// Writes the utf8LengthOf(c) bytes of `c` at `out`; returns how many.
+inline int encodeUtf8(char32_t c, char *out)
+{
+    if (c < 0x80) {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        out[1] = char(0x80 | ((c >> 6) & 0x3F));
+        out[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
 } // namespace corvane

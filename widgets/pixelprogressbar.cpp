@@ -58,6 +58,11 @@ PixelProgressBar *pageProgressBar(QWidget *page, const QString &objectName, cons
     bar->setObjectName(objectName);
     bar->setAccessibleName(accessibleName);
     bar->setFixedHeight(17);
+    // Its room is kept while it is hidden, so nothing on the page moves when
+    // a run shows it or hides it again.
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
     bar->setVisible(false);
     return bar;
 }

@@ -36,7 +36,7 @@ private:
 };
 
 // A page's bar along its bottom edge: 17 pixels high, hidden until an engine
-// runs.
+// runs, its room kept meanwhile.
 PixelProgressBar *pageProgressBar(QWidget *page, const QString &objectName, const QString &accessibleName);
 
 } // namespace corvane

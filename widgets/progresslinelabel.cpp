@@ -15,8 +15,22 @@ ProgressLineLabel::ProgressLineLabel(QWidget *parent, const QString &objectName,
     setAccessibleName(kNoLine);
     setAccessibleDescription(QStringLiteral("How far the run is"));
     setTextFormat(Qt::PlainText);
-    if (hideWhenEmpty_)
+    if (hideWhenEmpty_) {
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
         setVisible(false);
+    }
+}
+
+QSize ProgressLineLabel::sizeHint() const
+{
+    return QLabel::sizeHint().expandedTo(QSize(0, fontMetrics().height()));
+}
+
+QSize ProgressLineLabel::minimumSizeHint() const
+{
+    return QLabel::minimumSizeHint().expandedTo(QSize(0, fontMetrics().height()));
 }
 
 void ProgressLineLabel::showLine(const QString &line)

@@ -9,12 +9,17 @@ namespace corvane {
 class ProgressLineLabel : public QLabel {
     Q_OBJECT
 public:
-    // `hideWhenEmpty`: a page's line takes no room while no run is told.
+    // `hideWhenEmpty`: a page's line is hidden while no run is told, its
+    // room of one line kept, so that nothing moves when it shows.
     ProgressLineLabel(QWidget *parent, const QString &objectName, bool hideWhenEmpty);
 
     // Shows `line`; an empty line clears it.
     void showLine(const QString &line);
     QString line() const { return text(); }
+
+    // One line high whatever it shows; a long line never widens the window.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     bool hideWhenEmpty_;

@@ -53,6 +53,11 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor colourStandingOut(const QColor &window, const QColor &toward, double ratio)
+{
+    return withContrast(mix(window, toward, 0.5), window, ratio, toward);
+}
+
 bool isDarkPalette(const QPalette &palette)
 {
     return luminance(palette.color(QPalette::Base)) < luminance(palette.color(QPalette::Text));

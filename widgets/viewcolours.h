@@ -39,4 +39,12 @@ bool isDarkPalette(const QPalette &palette);
 // (black and white), by their relative luminance.
 double contrastRatio(const QColor &a, const QColor &b);
 
+// The outline of a control against the window needs at least this contrast
+// to be seen (the usual accessibility guideline for parts of controls).
+inline constexpr double kControlContrast = 3.0;
+
+// The colour halfway from `window` to `toward`, moved on toward it until it
+// stands out from `window` by at least `ratio`.
+QColor colourStandingOut(const QColor &window, const QColor &toward, double ratio);
+
 } // namespace corvane

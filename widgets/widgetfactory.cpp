@@ -1,6 +1,7 @@
 #include "widgets/widgetfactory.h"
 
 #include "widgets/comboboxaccessible.h"
+#include "widgets/viewcolours.h"
 
 #include <algorithm>
 
@@ -15,8 +16,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 
 // The pictures live in a resource of this static library; naming its
@@ -78,12 +81,46 @@ private:
     QSize designSize_;
 };
 
+QString withoutMnemonic(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed();
+}
+
 // A push button that Enter presses as Space does, as buttons do on every
 // desktop. (Qt leaves Enter to the default button of a dialog; the main
-// window has none.)
+// window has none.) With a design size it keeps that size unless its caption
+// needs more.
 class DesktopButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
+
+    void setDesignSize(QSize size)
+    {
+        designSize_ = size;
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize needed = QPushButton::sizeHint();
+        if (!designSize_.isValid())
+            return needed;
+        // The style's hint may ask for a width no caption needs (many ask
+        // for 75 or 80 pixels at least): only the caption's own room counts.
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = QRect(QPoint(0, 0), designSize_);
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        QSize caption(fontMetrics().horizontalAdvance(withoutMnemonic(text())), fontMetrics().height());
+        if (!icon().isNull()) {
+            caption.rwidth() += iconSize().width() + 4;
+            caption.setHeight(std::max(caption.height(), iconSize().height()));
+        }
+        const QSize missing = (caption - contents.size()).expandedTo(QSize(0, 0));
+        return designSize_ + missing;
+    }
+    QSize minimumSizeHint() const override { return designSize_.isValid() ? sizeHint() : QPushButton::minimumSizeHint(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -97,13 +134,37 @@ protected:
         }
         QPushButton::keyPressEvent(event);
     }
+
+private:
+    QSize designSize_;
 };
 
-QString withoutMnemonic(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    return caption.trimmed();
-}
+// A check box that draws an outline of its own around its box on a dark
+// palette: styles draw the box in shades of the window's colour, which on a
+// dark window leaves an unchecked box all but invisible.
+class OutlinedCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QCheckBox::paintEvent(event);
+        if (!isDarkPalette(palette()))
+            return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        const QColor window = palette().color(QPalette::Window);
+        QPainter painter(this);
+        // Toward the active text colour also when the box is disabled: the
+        // greyed caption says it is off, and the box must still be seen.
+        painter.setPen(
+            colourStandingOut(window, palette().color(QPalette::Active, QPalette::WindowText), kControlContrast));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+};
+
 } // namespace
 
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption, const QString &iconName)
@@ -115,6 +176,16 @@ QPushButton *button(QWidget *parent, const QString &objectName, const QString &c
     if (!iconName.isEmpty())
         b->setIcon(themeIcon(iconName));
     return b;
+}
+
+void keepDesignSize(QPushButton &button, QSize designSize)
+{
+    if (auto *desktop = dynamic_cast<DesktopButton *>(&button)) {
+        desktop->setDesignSize(designSize);
+    } else {
+        button.setMinimumSize(designSize);
+        button.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
 }
 
 QLabel *label(QWidget *parent, const QString &objectName, const QString &text)
@@ -144,7 +215,7 @@ QLineEdit *lineEditFitting(QWidget *parent, const QString &objectName, const QSt
 
 QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &caption)
 {
-    auto *c = new QCheckBox(caption, parent);
+    auto *c = new OutlinedCheckBox(caption, parent);
     c->setObjectName(objectName);
     c->setAccessibleName(withoutMnemonic(caption));
     return c;

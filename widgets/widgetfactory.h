@@ -21,6 +21,10 @@ namespace corvane::ui {
 // (see themeIcon for the names that have a bundled picture).
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption,
                     const QString &iconName = QString());
+// Gives a button of this factory its designed size, or what its caption and
+// picture need where the desktop's font or style takes more room: a caption
+// is never cut.
+void keepDesignSize(QPushButton &button, QSize designSize);
 QLabel *label(QWidget *parent, const QString &objectName, const QString &text);
 // A one-line edit whose accessible name is the caption shown beside it.
 QLineEdit *lineEdit(QWidget *parent, const QString &objectName, const QString &accessibleName,
@@ -29,6 +33,8 @@ QLineEdit *lineEdit(QWidget *parent, const QString &objectName, const QString &a
 // show `fitText` whole in any style and font.
 QLineEdit *lineEditFitting(QWidget *parent, const QString &objectName, const QString &accessibleName,
                            const QString &fitText, QSize designSize);
+// A check box whose box stands out from the window on a dark desktop too,
+// where styles draw it in shades of the window's own colour.
 QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &caption);
 // A drop-down list of fixed items; screen readers announce it by
 // `accessibleName`, with the chosen item as its value.

@@ -55,6 +55,22 @@ struct Interrupt : corvane::test::ProgramTest {
         }
         return false;
     }
+    // Waits until a join's file, written under a temporary name beside its
+    // target until it is whole, holds at least `bytes` bytes.
+    bool waitForJoinedBytes(int64_t bytes)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+            for (const QFileInfo &info : QDir(dir.path()).entryInfoList({"*.tmp"}, QDir::Files | QDir::Hidden))
+                if (info.size() >= bytes)
+                    return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    // Files the join left under its temporary name.
+    QStringList temporaryFiles() { return QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden); }
     void signal(const char *name)
     {
         ASSERT_EQ(QProcess::execute("kill", {QStringLiteral("-") + name, QString::number(process.processId())}), 0);
@@ -82,7 +98,9 @@ TEST_F(Interrupt, CtrlCStopsASplitAfterThePartBeingWrittenAndWritesNoChecksumFil
     signal("INT");
     EXPECT_EQ(exitCode(), 130);
     const QByteArray err = process.readAllStandardError();
-    EXPECT_TRUE(err.endsWith("corvane: Operation Aborted.\n")) << err.toStdString();
+    EXPECT_TRUE(err.contains("corvane: Operation Aborted.\n")) << err.toStdString();
+    EXPECT_TRUE(err.endsWith("before the split stopped. The rest of the file is in no part yet.\n"))
+        << err.toStdString();
 
     // Every part on disk is whole, and they are the source's first bytes.
     const QStringList parts = partsOnDisk("big.bin");
@@ -125,10 +143,11 @@ TEST_F(Interrupt, CtrlCStopsAMergeAndRemovesItsUnfinishedTargetWithThePartsUntou
         dir.write(QStringLiteral("set.bin_part_%1.bin").arg(k), parts.last());
     }
     start({"merge", "set.bin_part_1.bin"});
-    ASSERT_TRUE(waitForFile("set.bin", 1));
+    ASSERT_TRUE(waitForJoinedBytes(1));
     signal("INT");
     EXPECT_EQ(exitCode(), 130);
     EXPECT_FALSE(QFileInfo::exists(dir.file("set.bin")));
+    EXPECT_EQ(temporaryFiles(), QStringList());
     for (int k = 1; k <= 4; ++k)
         EXPECT_EQ(readAll(dir.file(QStringLiteral("set.bin_part_%1.bin").arg(k))), parts.at(k - 1));
 }
@@ -138,10 +157,11 @@ TEST_F(Interrupt, TheSystemsRequestToEndStopsAJoinLikeCtrlC)
     dir.write("a.bin", corvane::test::patternBytes(3 * kMiB, 1));
     dir.write("b.bin", corvane::test::patternBytes(3 * kMiB, 2));
     start({"join", "--output", "joined.bin", "a.bin", "b.bin"});
-    ASSERT_TRUE(waitForFile("joined.bin", 1));
+    ASSERT_TRUE(waitForJoinedBytes(1));
     signal("TERM");
     EXPECT_EQ(exitCode(), 130);
     EXPECT_FALSE(QFileInfo::exists(dir.file("joined.bin")));
+    EXPECT_EQ(temporaryFiles(), QStringList());
     EXPECT_EQ(readAll(dir.file("a.bin")), corvane::test::patternBytes(3 * kMiB, 1));
 }
 

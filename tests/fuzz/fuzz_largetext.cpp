@@ -4,7 +4,10 @@
 // also when its line index is built through small windows; every position has a byte offset that never decreases along
 // the positions, starts at 0 and reaches the file's size at the end of the
 // text; the bytes between the offsets of neighbouring positions decode to the
-// units between them, and those between two lines to one line break. Cuts at
+// units between them, and those between two lines to one line break; the
+// offsets move on exactly where the cells of the line shown begin (a grapheme
+// cluster: no cut falls inside what a reader takes for one character), and a
+// position stands at the start of the cell that holds it. Cuts at
 // arbitrary positions move the start on to the cut's offset and keep every
 // later offset, so the pieces follow on without gap or overlap.
 #include "fuzz_require.h"
@@ -65,6 +68,14 @@ std::vector<int64_t> columnsOf(int64_t length)
     return columns;
 }
 
+// The start of the cell that holds unit `at` of the line.
+int64_t cellStart(const CellStarts &cells, int64_t at)
+{
+    while (at > 0 && !cells.begins(at))
+        --at;
+    return at;
+}
+
 QString decoded(const QByteArray &bytes, int64_t from, int64_t to, const LargeText &text)
 {
     return decodeText(bytes.constData() + from, to - from, text.encoding(), text.codePage());
@@ -97,16 +108,21 @@ void checkShown(const LargeText &text, const QByteArray &bytes, const QStringLis
         FUZZ_REQUIRE(text.lineLength(l) == line.size());
         FUZZ_REQUIRE(text.lineText(l, line.size() / 2) == line.left(line.size() / 2));
 
+        const CellStarts lineCells(line);
         QString rebuilt;
         int64_t lineStart = -1;
         int64_t previousColumn = 0;
         for (int64_t c : columnsOf(line.size())) {
-            const int64_t offset = text.byteOffset({c, l});
+            // The text's first cell begins before the mark (its positions
+            // all do); the line's units begin after it.
+            int64_t offset = text.byteOffset({c, l});
+            if (l == 1 && offset < text.markLength()) {
+                FUZZ_REQUIRE(offset == text.startOffset());
+                offset = text.markLength();
+            }
             FUZZ_REQUIRE(offset >= previous && offset <= bytes.size());
             if (lineStart < 0) {
-                // The text's first position stands before the mark; the
-                // line's units begin after it.
-                lineStart = (l == 1 && offset < text.markLength()) ? text.markLength() : offset;
+                lineStart = offset;
                 if (previousLineEnd >= 0)
                     FUZZ_REQUIRE(isLineBreak(decoded(bytes, previousLineEnd, lineStart, text)));
                 previous = lineStart;
@@ -114,14 +130,13 @@ void checkShown(const LargeText &text, const QByteArray &bytes, const QStringLis
                 continue;
             }
             if (c == previousColumn + 1) {
-                // Nothing, or one character: a unit or a surrogate pair
-                // with the combining marks after it, since no position
-                // stands inside a character.
-                const QString units = decoded(bytes, previous, offset, text);
-                for (qsizetype u = 1; u < units.size(); ++u)
-                    FUZZ_REQUIRE(corvane::insideCell(units, u));
-                rebuilt += units;
+                // The offset moves on exactly where a cell begins (at unit
+                // c - 1): no position stands inside a cell.
+                FUZZ_REQUIRE((offset != previous) == lineCells.begins(c - 1));
+                rebuilt += decoded(bytes, previous, offset, text);
             }
+            if (c <= line.size() && line.size() < 128)
+                FUZZ_REQUIRE(text.characterStart({c, l}).column - 1 == cellStart(lineCells, c - 1));
             previous = offset;
             previousColumn = c;
         }

@@ -1,6 +1,7 @@
 #include "join/joinengine.h"
 #include "support/error_text.h"
 #include "page_fixture.h"
+#include "platform/system.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,25 @@ TEST_F(JoinAnyPage, JoinsAbcAnEmptyFileAndDeIntoAbcde)
     EXPECT_EQ(form->ProgressBar1->position(), form->ProgressBar1->maximum());
     EXPECT_EQ(shown(), QStringList({corvane::joinConfirmationText(target), "Target File Created: " + target}));
     expectIdlePage();
+}
+
+// Windows also takes "/" between folders, and a name may come so (typed in
+// a dialog): the page and its messages show it with backslashes only. On
+// POSIX a backslash is part of a name, and the name stays as it is.
+TEST_F(JoinAnyPage, PathsChosenWithForwardSlashesShowInTheSystemsOwnSpelling)
+{
+    const QString a = dir.write("a.txt", "abc");
+    const QString b = dir.write("b.txt", "de");
+    const auto slashed = [](QString path) { return corvane::kWindowsBuild ? path.replace('\\', '/') : path; };
+    addSources({slashed(a), slashed(b)});
+    const QString target = dir.file("out.txt");
+    chooseTarget(slashed(target));
+    EXPECT_EQ(form->ListBox1->item(0)->text(), a);
+    EXPECT_EQ(form->Edit3->text(), target);
+    dialogs.answer(Answer::Yes);
+    form->BitBtn20->click();
+    EXPECT_EQ(readAll(target), "abcde");
+    EXPECT_EQ(shown(), QStringList({corvane::joinConfirmationText(target), "Target File Created: " + target}));
 }
 
 TEST_F(JoinAnyPage, NoToEitherQuestionChangesNothing)

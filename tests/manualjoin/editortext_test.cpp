@@ -18,6 +18,16 @@ namespace {
 
 template <int N> QByteArray bytes(const char (&data)[N]) { return QByteArray(data, N - 1); }
 
+// Every byte value once, from the last to the first: Windows-1252 text that
+// ends in characters of one byte each.
+QByteArray everyByte()
+{
+    QByteArray all;
+    for (int byte = 255; byte >= 0; --byte)
+        all += char(byte);
+    return all;
+}
+
 // What the view must receive for a file: the reading rule's lines joined by
 // CR LF, in the component's form.
 QByteArray expectedBytes(const corvane::TextLines &read)
@@ -63,6 +73,8 @@ TEST(EditorText, ReadsAsTheReadingRuleDoes)
         {"non-BMP character", bytes("\xF0\x9F\x98\x80\n")},
         {"UTF-8 with mark", bytes("\xEF\xBB\xBFh\xC3\xA9\rx")},
         {"invalid bytes without mark", bytes("a\xFF\xC3\r\nb\x80\n\xE9t\xE9")},
+        {"every byte without mark", everyByte()},
+        {"every byte without mark, ending in a character of three bytes", everyByte() + "\x80"},
         {"truncated sequence at the end", bytes("ok\n\xE2\x80")},
         {"invalid bytes after a UTF-8 mark", bytes("\xEF\xBB\xBF" "a\xFF\r\nb")},
         {"short of a UTF-8 mark", bytes("\xEF\xBB")},

@@ -1,9 +1,10 @@
 // Characters of more than one unit through the manual split page: combining
-// marks, zero-width characters, right-to-left text, wide characters, pairs of
-// surrogates in UTF-8 and UTF-16, an emoji at a wrap and a double-clicked
-// word. Each is clicked where it is drawn (or reached with the keys), then cut:
-// the highlighted range, "Selected:" and the piece written agree, and no
-// piece ends inside a character.
+// marks, zero-width characters, wide characters, pairs of surrogates in UTF-8
+// and UTF-16, emoji with a skin tone, joined by U+200D or as a flag, an emoji
+// at a wrap and a double-clicked word (right-to-left text:
+// righttoleft_test.cpp). Each is clicked where it is drawn (or reached with
+// the keys), then cut: the highlighted range, "Selected:" and the piece
+// written agree, and no piece ends inside a character.
 #include "platform/system.h"
 #include "../faults/manual_split_driver.h"
 #include "support/temp_files.h"
@@ -145,12 +146,14 @@ TEST_F(CharacterCases, HighlightLabelAndPieceAgreeAndNoPieceEndsInsideACharacter
         GTEST_SKIP() << "the cases click at cells measured with the Linux test fonts; the Windows build draws with other fonts";
     const QByteArray accents = utf8(u"e\u0301e\u0301e\u0301e\u0301e\u0301|");
     const QByteArray invisible = utf8(u"a\u200Bb\u00ADc|");
-    const QByteArray hebrew = utf8(u"ab \u05E9\u05DC\u05D5\u05DD cd");
     const QByteArray wide = utf8(u"\u4E2D\u6587x");
     const QByteArray emoji = utf8(u"ab\r\n\U0001F600x");
     const QByteArray emoji16 = utf16le(u"ab\r\n\U0001F600x");
     const QByteArray accents16 = utf16le(u"e\u0301e\u0301|");
     const QByteArray words = utf8(u"alpha caf\u0065\u0301 gamma");
+    const QByteArray thumbs = utf8(u"ab\U0001F44D\U0001F3FDcd");
+    const QByteArray family = utf8(u"a\U0001F468\u200D\U0001F469\u200D\U0001F467b");
+    const QByteArray flag = utf8(u"\U0001F389\U0001F1E9\U0001F1EAx");
     const int64_t width = wrapWidth();
     const QByteArray atWrap = QByteArray(width - 1, 'a') + utf8(u"\U0001F600b");
     const Case cases[] = {
@@ -159,8 +162,6 @@ TEST_F(CharacterCases, HighlightLabelAndPieceAgreeAndNoPieceEndsInsideACharacter
         {"Right twice over letters with accents", accents, Action::RightKeys, {}, 2, 6},
         {"left of 'c' after a zero-width space and a soft hyphen", invisible, Action::Click, {5, 1}, -2, 7},
         {"on the zero-width space's own cell, right half", invisible, Action::Click, {3, 1}, -2, 4},
-        {"on the leftmost drawn Hebrew letter", hebrew, Action::Click, {4, 1}, 2, 3},
-        {"right of the last Hebrew letter", hebrew, Action::Click, {8, 1}, -2, 11},
         {"in the right half of a wide character", wide, Action::Click, {2, 1}, -2, 3},
         {"in the left half of a wide character", wide, Action::Click, {2, 1}, 2, 3},
         {"UTF-8: in the right half of an emoji", emoji, Action::Click, {3, 2}, -2, 8},
@@ -170,6 +171,12 @@ TEST_F(CharacterCases, HighlightLabelAndPieceAgreeAndNoPieceEndsInsideACharacter
         {"UTF-16: left of '|' after letters with accents", accents16, Action::Click, {5, 1}, -2, 10},
         {"an emoji at a wrap starts the next row", atWrap, Action::Click, {width, 1}, 1, width - 1, true},
         {"an emoji at a wrap, its right half", atWrap, Action::Click, {width + 2, 1}, -2, width + 3, true},
+        {"between a thumbs up and its skin tone", thumbs, Action::Click, {7, 1}, -2, 10},
+        {"in the left half of a thumbs up with its skin tone", thumbs, Action::Click, {3, 1}, 2, 2},
+        {"Right three times over a thumbs up with its skin tone", thumbs, Action::RightKeys, {}, 3, 10},
+        {"in the right half of a family joined by U+200D", family, Action::Click, {10, 1}, -2, 19},
+        {"in the left half of a family joined by U+200D", family, Action::Click, {2, 1}, 2, 1},
+        {"in the right half of a flag after an emoji", flag, Action::Click, {7, 1}, -2, 12},
         {"a double-clicked word", words, Action::DoubleClick, {2, 1}, 1, 5},
         {"a double-clicked word with an accent", words, Action::DoubleClick, {8, 1}, 1, 12},
     };

@@ -178,7 +178,10 @@ TEST_P(LongLines, LengthsOffsetsAndUnitsMatchAWalkFromTheLinesStart)
             columns.push_back(1 + int64_t(random() % uint64_t(line.units.size() + 1)));
         for (int64_t c : columns) {
             const int64_t units = std::min<int64_t>(c - 1, line.units.size());
-            const int64_t expected = (l == 1 && c == 1) ? 0 : lineStart + referenceOffset(line, units);
+            // The text's first character begins before the mark, also for a
+            // position inside it.
+            const int64_t offset = referenceOffset(line, units);
+            const int64_t expected = (l == 1 && offset == 0) ? 0 : lineStart + offset;
             ASSERT_EQ(text.byteOffset({c, l}), expected) << "column " << c;
             ASSERT_EQ(text.lineUnits(l, c - 1, 50), line.units.mid(c - 1, 50)) << "column " << c;
         }

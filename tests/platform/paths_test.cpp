@@ -104,6 +104,25 @@ TEST(TrailingDelimiter, AddedOnlyWhenMissing)
     }
 }
 
+TEST(NativeSpelling, WindowsShowsEverySeparatorAsABackslashAndPosixKeepsTheName)
+{
+    const struct {
+        const char *path;
+        const char *windows;
+    } cases[] = {
+        {"C:\\data\\out/movie.avi", "C:\\data\\out\\movie.avi"},
+        {"C:/data/out/", "C:\\data\\out\\"},
+        {"//server/share/a.bin", "\\\\server\\share\\a.bin"},
+        {"C:\\data\\movie.avi", "C:\\data\\movie.avi"},
+        {"movie.avi", "movie.avi"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(nativeSpelling(QString::fromLatin1(c.path), windowsRules()), QString::fromLatin1(c.windows)) << c.path;
+        // On POSIX a backslash is part of a name.
+        EXPECT_EQ(nativeSpelling(QString::fromLatin1(c.path), posixRules()), QString::fromLatin1(c.path)) << c.path;
+    }
+}
+
 TEST(NativeRules, MatchTheBuildPlatform)
 {
 #ifdef _WIN32

@@ -19,7 +19,7 @@ TEST(ProgressLineLabel, IsNamedByItsLineWhileItHasOne)
     QWidget page;
     auto *line = new ProgressLineLabel(&page, QStringLiteral("ProgressLine1"), true);
     page.show();
-    EXPECT_FALSE(line->isVisible()) << "a page's line takes no room while no run is told";
+    EXPECT_FALSE(line->isVisible()) << "a page's line is hidden while no run is told";
     const QString unnamed = nameRead(line);
     EXPECT_FALSE(unnamed.isEmpty());
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Description).isEmpty());
