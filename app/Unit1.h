@@ -216,6 +216,7 @@ public:
     void BitBtn35Click();
     void BitBtn4Click();
     void ChecksumBoxToggled();
+    void JoinScriptsBoxToggled();
     // Cut at line ends, by records, with the first line repeated; N parts.
     void LineEndsBoxToggled();
     void RecordsBoxClicked();
@@ -265,6 +266,7 @@ public:
     QLineEdit *Edit8 = nullptr;
     QPushButton *BitBtn41 = nullptr;
     QCheckBox *ChecksumBox = nullptr;
+    QCheckBox *JoinScriptsBox = nullptr; // "Write join scripts"
     QLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
     // Beside the output size: how many parts the split will write.
@@ -286,6 +288,8 @@ public:
     void Edit5Change();
     void BitBtn36Click();
     void BitBtn27Click();
+    // Chooses another folder for the merged file; its name stays.
+    void TargetFolderButtonClick();
 
     QWidget *Panel12 = nullptr;
     QLabel *Label9 = nullptr;
@@ -302,6 +306,7 @@ public:
     QLabel *Label12 = nullptr;
     QLineEdit *Edit5 = nullptr;
     QPushButton *BitBtn27 = nullptr;
+    QPushButton *TargetFolderButton = nullptr; // "Target Folder", beside the merged name
     corvane::PixelProgressBar *ProgressBar2 = nullptr;
     corvane::ProgressLineLabel *ProgressLine2 = nullptr; // over the bar while a merge runs
     QPushButton *BitBtn36 = nullptr;

@@ -6,6 +6,7 @@ namespace corvane {
 
 bool DroppedFilesDialogs::execute(FileDialog &dialog)
 {
+    dialog.filesInGivenOrder = !offered_.isEmpty();
     if (offered_.isEmpty())
         return inner().execute(dialog);
     dialog.files = dialog.allowMultiSelect ? offered_ : offered_.mid(0, 1);

@@ -56,9 +56,9 @@ void TForm1::setUpKeyboard()
         PageControl1->tabBar(),
         // Auto-split on specified byte
         Edit1, BitBtn3, InBytes, ComboBox1, PartsBox, BitBtn31, BitBtn32, BitBtn33, BitBtn34, BitBtn35, LineEndsBox,
-        RecordsBox, RepeatLineBox, BitBtn4, Edit8, BitBtn41, ChecksumBox, Memo1,
+        RecordsBox, RepeatLineBox, BitBtn4, Edit8, BitBtn41, ChecksumBox, JoinScriptsBox, Memo1,
         // Auto Merge Files
-        Edit4, BitBtn26, ListBox2, Edit5, BitBtn27, BitBtn36,
+        Edit4, BitBtn26, ListBox2, Edit5, TargetFolderButton, BitBtn27, BitBtn36,
         // Manual Split Point: the two rows of the navigation bar row by row
         BitBtn1, CheckBox1, BitBtn9, BitBtn10, BitBtn11, BitBtn12, Edit2, BitBtn8, BitBtn13, BitBtn14, BitBtn15,
         BitBtn16, BitBtn17, BitBtn18, SynEdit1, BitBtn2,

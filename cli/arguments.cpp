@@ -118,12 +118,13 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     const QCommandLineOption records = flag({QStringLiteral("records")});
     const QCommandLineOption header = flag({QStringLiteral("header")});
     const QCommandLineOption checksum = flag({QStringLiteral("checksum")});
+    const QCommandLineOption joinScripts = flag({QStringLiteral("join-scripts")});
     const QCommandLineOption into = valued({QStringLiteral("into")}, QStringLiteral("DIR"));
     const QCommandLineOption output = valued({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("FILE"));
     const QCommandLineOption force = flag({QStringLiteral("f"), QStringLiteral("force")});
     switch (kind) {
     case CommandKind::Split:
-        parser.addOptions({size, parts, lines, records, header, checksum, into});
+        parser.addOptions({size, parts, lines, records, header, checksum, joinScripts, into, force});
         break;
     case CommandKind::Merge:
     case CommandKind::Join:
@@ -152,7 +153,9 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
         command.records = parser.isSet(records);
         command.header = parser.isSet(header);
         command.checksum = parser.isSet(checksum);
+        command.joinScripts = parser.isSet(joinScripts);
         command.into = valueOf(into);
+        command.force = parser.isSet(force);
     } else if (kind != CommandKind::Verify) {
         command.output = valueOf(output);
         command.force = parser.isSet(force);
@@ -165,6 +168,9 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
             return usageError(QStringLiteral("split needs either --size or --parts"));
         if (command.header && !command.lines && !command.records)
             return usageError(QStringLiteral("--header needs --lines or --records"));
+        if (command.header && command.joinScripts)
+            return usageError(QStringLiteral("--header and --join-scripts do not go together: the scripts would "
+                                             "keep the first line in every part"));
         if (files != 1)
             return usageError(QStringLiteral("split needs one FILE"));
         break;
@@ -208,7 +214,7 @@ QString helpText()
     return QStringLiteral(
         "Usage: corvane [--page PAGE] [FILE...]\n"
         "  or:  corvane split (--size N[B|KB|MB] | --parts N) [--lines | --records] [--header]\n"
-        "                     [--checksum] [--into DIR] FILE\n"
+        "                     [--checksum] [--join-scripts] [--into DIR] [--force] FILE\n"
         "  or:  corvane merge [--output FILE] [--force] FIRST_PART\n"
         "  or:  corvane join --output FILE [--force] SOURCE...\n"
         "  or:  corvane verify FILE.sha256\n"
@@ -234,6 +240,8 @@ QString helpText()
         "    --header       parts 2 and on begin with the file's first line, counted in\n"
         "                   their size (with --lines or --records)\n"
         "    --checksum     also write FILE.sha256, which sha256sum -c reads\n"
+        "    --join-scripts also write FILE.join.sh and FILE.join.cmd, with which\n"
+        "                   someone without Corvane checks and joins the parts\n"
         "    --into DIR     write the parts into DIR instead of beside FILE\n"
         "  merge            join the set that FIRST_PART begins back into its file,\n"
         "                   checked against the set's checksum file when it has one\n"
@@ -243,7 +251,9 @@ QString helpText()
         "  verify           check each part of a set and the whole file against the\n"
         "                   set's checksum file, without joining\n"
         "  -f, --force      answer Yes where the window would ask (replace an existing\n"
-        "                   file, sizes that disagree, a set that looks mixed)\n"
+        "                   file, sizes that disagree, a set that looks mixed, too\n"
+        "                   little free space, parts of a size the target's file\n"
+        "                   system takes instead)\n"
         "\n"
         "  -h, --help       show this help and exit\n"
         "      --version    show the version and exit\n"

@@ -29,9 +29,10 @@ struct CommandRequest {
     bool records = false;          // split: by CSV/TSV records, whatever the file's name
     bool header = false;           // split: the first line repeated in every part
     bool checksum = false;         // split
+    bool joinScripts = false;      // split
     std::optional<QString> into;   // split: the output folder
     std::optional<QString> output; // merge, join
-    bool force = false;            // merge, join
+    bool force = false;            // split, merge, join
 };
 
 struct Invocation {

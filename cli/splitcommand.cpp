@@ -9,6 +9,7 @@
 #include "platform/progress.h"
 #include "split/partplan.h"
 #include "split/partsize.h"
+#include "split/joinscripts.h"
 #include "split/splitchecksums.h"
 #include "split/splitengine.h"
 
@@ -83,6 +84,15 @@ public:
     }
     // What a split by records tells at its end is no failure.
     void tellNotes(const QString &notes) override { context_.output.message(notes); }
+    bool writeJoinScripts() override { return context_.request.joinScripts; }
+    // The output folder's volume asks as the page does; without --force the
+    // answer is No, written out, and the command fails.
+    bool confirmBeforeStart(const QString &text) override { return context_.dialogs.confirm(text); }
+    bool warnBeforeStart(const QString &text) override { return context_.dialogs.warnDefaultNo(text); }
+    void partSizeChosen(int64_t partSize) override
+    {
+        context_.output.message(QStringLiteral("Splitting into parts of %1 bytes.").arg(partSize));
+    }
 
 protected:
     void onTick() override
@@ -189,6 +199,11 @@ int runSplit(CommandContext &context)
             return kExitFailure;
     }
     context.names.add(splitChecksumFilePath(naming));
+    // Names the checks before the first byte and the join scripts may tell.
+    const QString folder = path::extractFilePath(partFileName(naming, 1));
+    const QString setFileName = path::extractFileName(source);
+    context.names.add({folder, setFileName, folder + posixJoinScriptName(setFileName),
+                       folder + windowsJoinScriptName(setFileName)});
 
     ConsoleSplitHost host(context, naming);
     host.setCutRule(*rule);
@@ -201,7 +216,7 @@ int runSplit(CommandContext &context)
     }
     if (host.aborted())
         return kExitInterrupted;
-    return host.failed() ? kExitFailure : kExitSuccess;
+    return host.failed() || context.dialogs.declined() ? kExitFailure : kExitSuccess;
 }
 
 } // namespace corvane::cli

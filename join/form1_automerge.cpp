@@ -6,6 +6,7 @@
 #include "join/joinpageglue.h"
 #include "join/mergestart.h"
 #include "platform/filenames.h"
+#include "platform/paths.h"
 #include "widgets/pixelprogressbar.h"
 #include "widgets/progresslinelabel.h"
 #include "widgets/widgetfactory.h"
@@ -67,8 +68,13 @@ void TForm1::buildAutoMergePage()
     Label12->setBuddy(Edit5);
     BitBtn27 = ui::button(Panel13, QStringLiteral("BitBtn27"), QStringLiteral("Join Files"),
                           QStringLiteral("document-save"));
+    // Parts that arrive on a small stick are often merged onto another disk.
+    TargetFolderButton = ui::button(Panel13, QStringLiteral("TargetFolderButton"), QStringLiteral("Target Folder"),
+                                    QStringLiteral("folder-open"));
+    TargetFolderButton->setEnabled(false);
     auto *outputRow = new QHBoxLayout;
     outputRow->addWidget(Edit5, 1);
+    outputRow->addWidget(TargetFolderButton);
     outputRow->addWidget(BitBtn27);
     bottom->addWidget(Label12);
     bottom->addLayout(outputRow);
@@ -97,6 +103,7 @@ void TForm1::buildAutoMergePage()
     on(BitBtn26, &QPushButton::clicked, &TForm1::BitBtn26Click);
     on(BitBtn27, &QPushButton::clicked, &TForm1::BitBtn27Click);
     on(BitBtn36, &QPushButton::clicked, &TForm1::BitBtn36Click);
+    on(TargetFolderButton, &QPushButton::clicked, &TForm1::TargetFolderButtonClick);
     on(Edit5, &QLineEdit::textChanged, &TForm1::Edit5Change);
 }
 
@@ -147,6 +154,23 @@ void TForm1::showSetSummary(const QString &summary)
 void TForm1::Edit5Change()
 {
     corvane::ui::showWhileNamed(*BitBtn36, *Edit5);
+    // A screen reader reads the button's name and, as its description, the
+    // folder the merged file goes to.
+    const QString folder = corvane::path::extractFilePath(Edit5->text());
+    TargetFolderButton->setEnabled(!folder.isEmpty());
+    TargetFolderButton->setAccessibleDescription(
+        folder.isEmpty() ? QString() : QStringLiteral("The merged file goes to ") + folder);
+}
+
+void TForm1::TargetFolderButtonClick()
+{
+    const QString name = corvane::path::extractFileName(Edit5->text());
+    if (name.isEmpty())
+        return;
+    // The name stays the one the parts give; only its folder changes.
+    if (const std::optional<QString> folder = dialogs().chooseFolder(
+            QStringLiteral("Select a folder for the merged file"), corvane::path::extractFilePath(Edit5->text())))
+        Edit5->setText(corvane::path::includeTrailingDelimiter(*folder) + name);
 }
 
 void TForm1::BitBtn36Click()
@@ -158,7 +182,9 @@ void TForm1::BitBtn27Click()
 {
     const QStringList parts = corvane::ui::itemTexts(*ListBox2);
     const QString output = Edit5->text();
-    const corvane::MergeStart start = corvane::checkMergeStart(parts, output, output, dialogs());
+    // The checksum file lies beside the parts, wherever the merged file goes.
+    const corvane::MergeStart start =
+        corvane::checkMergeStart(parts, corvane::mergedName(Edit4->text()), output, dialogs());
     if (start.go)
         JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, start.checksums,
                   start.repeatedLine);

@@ -141,7 +141,13 @@ void TForm1::BitBtn19Click()
 {
     if (!dialogs().execute(OpenDialog3))
         return;
-    ListBox1->addItems(corvane::filesToAdd(corvane::ui::itemTexts(*ListBox1), OpenDialog3.files));
+    // Files chosen together in the dialog come in the order their names
+    // mean, not the dialog's; files added one at a time keep the order of
+    // adding, and dropped ones (or those the program was started with) the
+    // order they were given in.
+    const QStringList chosen =
+        OpenDialog3.filesInGivenOrder ? OpenDialog3.files : corvane::naturallyOrdered(OpenDialog3.files);
+    ListBox1->addItems(corvane::filesToAdd(corvane::ui::itemTexts(*ListBox1), chosen));
 }
 
 void TForm1::BitBtn25Click() { applyToList(*ListBox1, corvane::moveCurrentUp); }

@@ -1,6 +1,7 @@
 #include "join/joinengine.h"
 
 #include "join/joinpreflight.h"
+#include "join/joinroom.h"
 #include "join/repeatedline.h"
 #include "join/targethold.h"
 #include "platform/filereplacement.h"
@@ -215,6 +216,9 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
         return *size - repeatedLine.size();
     };
     DialogService &dialogs = host.dialogs();
+    // The target's volume must take the joined file, before anything is asked.
+    if (!checkJoinRoom(sources, target, dialogs))
+        return;
     if (!dialogs.confirm(joinConfirmationText(target)))
         return;
     if (fileExists(target)) {

@@ -49,7 +49,9 @@ QString joinOverwriteText(const QString &target);
 // The message that ends a run that went through.
 QString joinDoneText(const QString &target);
 
-// Runs one join. An existing target whose size differs from the sources'
+// Runs one join. First the target folder's volume is asked whether it takes
+// the joined file (join/joinroom.h): a refusal raises its error, too little
+// free space is a warning (default No). An existing target whose size differs from the sources'
 // total is warned about (default No) before the overwrite warning; after it,
 // where the target's volume cannot hold the joined file beside the old one
 // but could without it, a warning (default No) offers to delete the old file

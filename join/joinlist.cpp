@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -31,6 +33,59 @@ QStringList filesToAdd(const QStringList &listed, const QStringList &chosen)
         if (!listed.contains(file, Qt::CaseSensitive) && !added.contains(file, Qt::CaseSensitive))
             added << file;
     return added;
+}
+
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The run of digits or of other characters that starts at `at`.
+QStringView runAt(QStringView text, qsizetype at)
+{
+    const bool digits = isDigit(text[at]);
+    qsizetype end = at;
+    while (end < text.size() && isDigit(text[end]) == digits)
+        ++end;
+    return text.sliced(at, end - at);
+}
+
+// Two runs of digits as numbers of any length: fewer significant digits is
+// smaller; equal numbers compare equal whatever their leading zeros.
+int compareNumbers(QStringView a, QStringView b)
+{
+    while (a.size() > 1 && a.front() == u'0')
+        a = a.sliced(1);
+    while (b.size() > 1 && b.front() == u'0')
+        b = b.sliced(1);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+} // namespace
+
+bool naturallyBefore(const QString &a, const QString &b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const QStringView runA = runAt(a, i);
+        const QStringView runB = runAt(b, j);
+        const bool numbers = isDigit(runA.front()) && isDigit(runB.front());
+        const int order = numbers ? compareNumbers(runA, runB) : runA.compare(runB, Qt::CaseInsensitive);
+        if (order != 0)
+            return order < 0;
+        i += runA.size();
+        j += runB.size();
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return j < b.size(); // the shorter comes first
+    return a < b;
+}
+
+QStringList naturallyOrdered(QStringList files)
+{
+    std::stable_sort(files.begin(), files.end(), naturallyBefore);
+    return files;
 }
 
 bool moveCurrentUp(JoinList &list) { return moveCurrentBy(list, -1); }

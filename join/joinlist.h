@@ -24,6 +24,15 @@ struct JoinList {
 // go comes once.
 QStringList filesToAdd(const QStringList &listed, const QStringList &chosen);
 
+// Whether `a` comes before `b` in the order a person means: runs of digits
+// are compared as numbers (x_part_2 before x_part_10), other text without
+// regard to case; names equal so far keep the case-sensitive order.
+bool naturallyBefore(const QString &a, const QString &b);
+// Files chosen together in one dialog, in that order (a stable sort). The
+// dialog's own order is that of the desktop's list, where part_10 comes
+// before part_2.
+QStringList naturallyOrdered(QStringList files);
+
 // Moves the current item one place up (down) when exactly one item is
 // selected and the current item is not the first (last). The moved item stays
 // current and is selected. Returns whether anything moved.

@@ -41,6 +41,9 @@ struct FileDialog {
     QString initialDir;
     QString fileName;        // in: proposed name; out: the (first) chosen file
     QStringList files;       // out: every chosen file, in the dialog's order
+    // out: the files came in an order of their own (dropped, or given when
+    // the program started), not in the order the dialog lists them
+    bool filesInGivenOrder = false;
     bool allowMultiSelect = false;
     bool overwritePrompt = false; // save: ask before an existing file is chosen
 };

@@ -32,6 +32,9 @@ VolumeFacts volumeFacts(const QString &folder);
 
 // The length of one entry's name in the units of VolumeFacts::longestName.
 int64_t nameLengthOnVolume(const QString &name);
+// The system's reason for refusing a name longer than a folder takes (as
+// the streams give reasons), without a final full stop.
+QString nameTooLongReason();
 
 // While it lives, every question is answered by `facts` instead of the
 // system (tests: a FAT stick, a full disk). One at a time.

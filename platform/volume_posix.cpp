@@ -3,7 +3,10 @@
 // number (vfat and msdos share one).
 #include "platform/volume.h"
 
+#include "platform/filestream.h"
+
 #include <QFile>
+#include <cerrno>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -21,6 +24,8 @@ constexpr long kMsdosMagic = 0x4d44;
 } // namespace
 
 int64_t nameLengthOnVolume(const QString &name) { return QFile::encodeName(name).size(); }
+
+QString nameTooLongReason() { return systemReason(ENAMETOOLONG); }
 
 namespace detail {
 

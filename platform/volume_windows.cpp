@@ -3,6 +3,7 @@
 // GetVolumeInformationW on the root of the volume that holds the folder.
 #include "platform/volume.h"
 
+#include "platform/filestream.h"
 #include "platform/windowsfiles.h"
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 namespace corvane {
 
 int64_t nameLengthOnVolume(const QString &name) { return name.size(); }
+
+QString nameTooLongReason() { return systemReason(ERROR_FILENAME_EXCED_RANGE); }
 
 namespace detail {
 

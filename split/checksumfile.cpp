@@ -71,19 +71,26 @@ std::optional<ChecksumLine> parseLine(QByteArrayView line)
 
 } // namespace
 
+ChecksumName checksumName(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    if (!needsEscape(bytes))
+        return {bytes, false};
+    return {escaped(bytes), true};
+}
+
 QString checksumFilePath(const QString &splitFilePath) { return splitFilePath + QStringLiteral(".sha256"); }
 
 QByteArray checksumFileText(const QList<ChecksumLine> &lines)
 {
     QByteArray text;
     for (const ChecksumLine &line : lines) {
-        const QByteArray name = line.name.toUtf8();
-        const bool escape = needsEscape(name);
-        if (escape)
+        const ChecksumName name = checksumName(line.name);
+        if (name.escaped)
             text += '\\';
         text += hexOf(line.digest).toLatin1();
         text += "  ";
-        text += escape ? escaped(name) : name;
+        text += name.field;
         text += '\n';
     }
     return text;

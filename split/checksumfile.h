@@ -22,6 +22,14 @@ struct ChecksumLine {
     bool operator==(const ChecksumLine &) const = default;
 };
 
+// How a line of the file writes a name: the field after the digest, and
+// whether the line starts with the backslash that marks an escaped name.
+struct ChecksumName {
+    QByteArray field;
+    bool escaped = false;
+};
+ChecksumName checksumName(const QString &name);
+
 // The checksum file that belongs to a split file's name in the parts' folder
 // (the merged name of the set).
 QString checksumFilePath(const QString &splitFilePath);

@@ -108,6 +108,15 @@ public:
     {
         form_.waitForCopyDuringRun(work, progress);
     }
+    bool writeJoinScripts() override { return form_.JoinScriptsBox->isChecked(); }
+    bool confirmBeforeStart(const QString &text) override { return form_.dialogs().confirm(text); }
+    bool warnBeforeStart(const QString &text) override { return form_.dialogs().warnDefaultNo(text); }
+    // The size box shows the size the split goes on with, in bytes.
+    void partSizeChosen(int64_t partSize) override
+    {
+        form_.ComboBox1->setCurrentIndex(0);
+        form_.InBytes->setText(QString::number(partSize));
+    }
 
 private:
     bool activeAtEnd_ = false;
@@ -182,8 +191,17 @@ void TForm1::buildAutoSplitPage()
     ChecksumBox->setAccessibleDescription(
         QStringLiteral("Writes the checksums of the parts and of the whole file beside the parts"));
     ChecksumBox->setChecked(corvane::checksumsWanted());
+    JoinScriptsBox = ui::checkBox(Panel11, QStringLiteral("JoinScriptsBox"), QStringLiteral("Write join scripts"));
+    JoinScriptsBox->setAccessibleDescription(
+        QStringLiteral("Writes beside the parts a script for Linux and macOS and one for Windows that check and "
+                       "join them where Corvane is not installed"));
+    JoinScriptsBox->setChecked(corvane::joinScriptsWanted());
+    auto *optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(ChecksumBox);
+    optionsRow->addWidget(JoinScriptsBox);
+    optionsRow->addStretch(1);
     outputBlock->addLayout(outputRow);
-    outputBlock->addWidget(ChecksumBox);
+    outputBlock->addLayout(optionsRow);
     outputBlock->addWidget(Label6);
 
     Label5 = ui::label(TabSheet2, QStringLiteral("Label5"), QString());
@@ -223,9 +241,12 @@ void TForm1::buildAutoSplitPage()
     on(BitBtn35, &QPushButton::clicked, &TForm1::BitBtn35Click);
     on(BitBtn4, &QPushButton::clicked, &TForm1::BitBtn4Click);
     on(ChecksumBox, &QCheckBox::toggled, &TForm1::ChecksumBoxToggled);
+    on(JoinScriptsBox, &QCheckBox::toggled, &TForm1::JoinScriptsBoxToggled);
 }
 
 void TForm1::ChecksumBoxToggled() { corvane::setChecksumsWanted(ChecksumBox->isChecked()); }
+
+void TForm1::JoinScriptsBoxToggled() { corvane::setJoinScriptsWanted(JoinScriptsBox->isChecked()); }
 
 void TForm1::BitBtn3Click()
 {

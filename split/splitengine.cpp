@@ -7,9 +7,11 @@
 #include "platform/hashfeed.h"
 #include "split/checksumfile.h"
 #include "split/earlierparts.h"
+#include "split/joinscriptfiles.h"
 #include "split/partsize.h"
 #include "split/planahead.h"
 #include "split/splitchecksums.h"
+#include "split/splitroom.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,9 +108,24 @@ bool SplitHost::planFirst(const CutRule &rule, int64_t sourceSize)
 
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, const path::Rules &rules)
 {
-    const CutRule rule = host.cutRule();
+    CutRule rule = host.cutRule();
     if (rule.equalParts == 0 && (partSize < 1 || partSize > kMaxPartSize))
         throw Error(partSizeLimitMessage());
+    // The extension is the chosen file's, read once. The output folder's
+    // volume must take the parts, before anything shows; equal parts hold
+    // about a Nth of the source each.
+    const PartNaming startNaming = host.partNaming();
+    const int64_t knownSize = regularFileSize(sourcePath).value_or(0);
+    const int64_t askedSize = rule.equalParts > 0
+        ? std::max<int64_t>(1, knownSize / rule.equalParts + (knownSize % rule.equalParts != 0))
+        : partSize;
+    const std::optional<int64_t> fitting = checkSplitRoom(sourcePath, askedSize, startNaming, host, rules);
+    if (!fitting)
+        return;
+    // Parts of the size offered instead, which the user took, are no longer N.
+    if (*fitting != askedSize)
+        rule.equalParts = 0;
+    partSize = *fitting;
 
     PixelProgress &bar = host.progressBar();
     host.clearOutputList();
@@ -121,9 +138,10 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
     std::optional<FileStream> part;
     QString unrepresentablePart;
     std::optional<QString> notes; // of a split by records
+    QString scriptsNotWritten;
     try {
         source = FileStream::openRead(sourcePath);
-        const PartNaming firstNaming = host.partNaming();
+        const PartNaming &firstNaming = startNaming;
         const QString extension = path::extractFileExt(firstNaming.chosenFileName, rules);
         const int64_t size = source->size();
         EarlierSet earlier{path::extractFilePath(partFileName(firstNaming, 1, extension, rules), rules),
@@ -209,6 +227,7 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         if (host.writeChecksums())
             hashes.emplace(2);
         QList<ChecksumLine> checksums;
+        JoinScriptSet scripts;
 
         for (int64_t k = 1;; ++k) {
             if (!knowPart(k))
@@ -247,19 +266,24 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
             }
             if (source->position() != ahead.partBegin(k))
                 source->seek(ahead.partBegin(k));
+            const int64_t length = ahead.partEnd(k) - ahead.partBegin(k);
             // Closed by the worker: a slow disk may write the part out as it
             // is closed. Its claim goes here.
-            copyUnitOfWork(*part, *source, ahead.partEnd(k) - ahead.partBegin(k), bar, progress, host,
-                           TargetAfterCopy::Closed, hashes ? &*hashes : nullptr);
+            copyUnitOfWork(*part, *source, length, bar, progress, host, TargetAfterCopy::Closed,
+                           hashes ? &*hashes : nullptr);
             part->close();
+            scripts.partNames << path::extractFileName(name, rules);
+            scripts.partSizes << length + (k > 1 ? int64_t(firstLine.size()) : 0);
             if (hashes)
                 checksums << ChecksumLine{path::extractFileName(name, rules), hashes->finish(0)};
             written = k;
         }
         source->close();
-        // Only a whole set changes the checksum file: an earlier set's stays
-        // until then, and keeps a merge of parts of both from looking whole.
+        // Only a whole set changes the checksum file and the join scripts: an
+        // earlier set's stay until then, and keep a merge of parts of both
+        // from looking whole.
         if (unrepresentablePart.isEmpty()) {
+            removeStaleJoinScripts(earlier.folder, earlier.setFileName);
             if (hashes) {
                 checksums << ChecksumLine{earlier.setFileName, hashes->finish(1)};
                 try {
@@ -275,6 +299,17 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         }
         if (unrepresentablePart.isEmpty())
             notes = recordNotes(plan);
+        if (host.writeJoinScripts() && unrepresentablePart.isEmpty()) {
+            // A plain join of parts that repeat the first line would keep it
+            // in every part: such a set is merged by Corvane only.
+            if (!firstLine.isEmpty()) {
+                scriptsNotWritten = noJoinScriptsForRepeatedLineMessage();
+            } else {
+                scripts.fileName = earlier.setFileName;
+                scripts.checksumFileName = path::extractFileName(earlier.checksumPath, rules);
+                scriptsNotWritten = writeJoinScripts(path::extractFilePath(earlier.checksumPath, rules), scripts);
+            }
+        }
     } catch (...) {
         if (part)
             part->discard();
@@ -294,6 +329,8 @@ void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host, con
         host.plainMessage(unrepresentableNameMessage(unrepresentablePart));
     else if (notes)
         host.tellNotes(*notes);
+    if (!scriptsNotWritten.isEmpty())
+        host.plainMessage(scriptsNotWritten);
 }
 
 } // namespace corvane

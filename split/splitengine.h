@@ -47,6 +47,16 @@ public:
     }
     // Whether the split writes a checksum file beside its parts.
     virtual bool writeChecksums() { return false; }
+    // Whether the split writes join scripts beside its parts.
+    virtual bool writeJoinScripts() { return false; }
+    // Questions asked before anything is written, when the output folder's
+    // volume will not take the parts (split/splitroom.h); only Yes counts.
+    // The offer of a part size that fits, with Yes as its default:
+    virtual bool confirmBeforeStart(const QString &text) { (void)text; return false; }
+    // The warning about free space, with No as its default:
+    virtual bool warnBeforeStart(const QString &text) { (void)text; return false; }
+    // The split goes on with this part size instead, which the page shows.
+    virtual void partSizeChosen(int64_t partSize) { (void)partSize; }
     // What a split by records tells at its end (parts larger than the size,
     // a quote never closed): a plain message unless the host says otherwise.
     virtual void tellNotes(const QString &notes) { plainMessage(notes); }
@@ -98,8 +108,15 @@ QString partIsSourceMessage(const QString &partName);
 // An earlier set's checksum file stays until the new set is whole: then it
 // is replaced, or deleted by a split without checksums (also when the new
 // checksum file cannot be written).
+// With the host's writeJoinScripts(), a split that ends whole writes the join
+// scripts beside the parts (split/joinscriptfiles.h) and tells at its end
+// about one it could not write; scripts of an earlier split of the same file
+// are deleted when the new set is whole, as the stale checksum file is.
 // A part size outside 1 ... 2147483647, or a split of more than 2147483647
 // parts, raises the limit's message: the first before anything is touched.
+// Then the output folder's volume is asked whether it takes the parts
+// (split/splitroom.h): a refusal or a No there also comes before anything
+// is touched.
 //
 // With the host's cutRule() at line ends or by records, where the parts end
 // is read on a worker (split/partplan.h), in slices between which the
@@ -111,7 +128,7 @@ QString partIsSourceMessage(const QString &partName);
 // own bytes (and in their own checksums, not the whole file's). A split by
 // records that ends whole tells in a plain message of parts larger than the
 // size and of a quote never closed. With equal parts the part size is not
-// used.
+// used (the volume is asked about parts of a Nth of the source).
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,
                const path::Rules &rules = path::nativeRules());
 

@@ -23,6 +23,8 @@ void setWanted(const char *key, bool wanted)
 
 bool checksumsWanted() { return wanted("AutoSplit/WriteChecksumFile"); }
 void setChecksumsWanted(bool on) { setWanted("AutoSplit/WriteChecksumFile", on); }
+bool joinScriptsWanted() { return wanted("AutoSplit/WriteJoinScripts"); }
+void setJoinScriptsWanted(bool on) { setWanted("AutoSplit/WriteJoinScripts", on); }
 bool lineEndsWanted() { return wanted("AutoSplit/CutAtLineEnds"); }
 void setLineEndsWanted(bool on) { setWanted("AutoSplit/CutAtLineEnds", on); }
 bool recordsWanted() { return wanted("AutoSplit/Records"); }

@@ -8,6 +8,9 @@ namespace corvane {
 bool checksumsWanted();
 void setChecksumsWanted(bool wanted);
 
+// Whether splits write join scripts beside the parts; off until turned on.
+bool joinScriptsWanted();
+void setJoinScriptsWanted(bool wanted);
 // How splits cut, each off until the user turns it on: at line ends, by the
 // records of a CSV or TSV file (for files of other names: a file named .csv
 // or .tsv is cut by records whatever this says), with the first line

@@ -79,7 +79,7 @@ TEST_F(Keyboard, TabFollowsEachPageFromTopToBottomThenTheBottomBar)
         {form->Autosplit1,
          {form->Edit1, form->BitBtn3, form->InBytes, form->PartsBox, form->BitBtn31, form->BitBtn32, form->BitBtn33,
           form->BitBtn34, form->BitBtn35, form->LineEndsBox, form->BitBtn4, form->Edit8, form->BitBtn41,
-          form->ChecksumBox, form->Memo1}},
+          form->ChecksumBox, form->JoinScriptsBox, form->Memo1}},
         {form->AutoMerge1, {form->Edit4, form->BitBtn26, form->ListBox2, form->Edit5, form->BitBtn27}},
         {form->ManualSplitPoints1,
          {form->BitBtn1, form->CheckBox1, form->BitBtn9, form->BitBtn10, form->BitBtn11, form->BitBtn12, form->Edit2,
@@ -106,10 +106,13 @@ TEST_F(Keyboard, TabFollowsEachPageFromTopToBottomThenTheBottomBar)
         EXPECT_EQ(namesOf(tabStops(false)), namesOf(back)) << "Shift+Tab goes the same way back";
     }
 
-    // Shown later, the buttons under the path boxes take their place in turn.
+    // Shown or enabled later, the buttons beside and under the path boxes take
+    // their place in turn ("Target Folder" once a set is loaded).
     form->AutoMerge1->trigger();
     form->BitBtn36->setVisible(true);
     EXPECT_EQ(namesOf(tabStops().mid(5, 2)), "BitBtn27, BitBtn36");
+    form->TargetFolderButton->setEnabled(true);
+    EXPECT_EQ(namesOf(tabStops().mid(4, 3)), "Edit5, TargetFolderButton, BitBtn27");
 }
 
 TEST_F(Keyboard, F1OpensTheHelpAsTheHelpButtonDoes)

@@ -78,10 +78,12 @@ TEST(Arguments, UsageErrorsSayWhatIsWrong)
         {{"split", "--size", "1", "--parts", "2", "a.bin"}, "split needs either --size or --parts"},
         {{"split", "--size", "1"}, "split needs one FILE"},
         {{"split", "--size", "1", "a", "b"}, "split needs one FILE"},
-        {{"split", "--force", "--size", "1", "a"}, "unrecognized option '--force'"},
+        {{"split", "--output", "x", "--size", "1", "a"}, "unrecognized option '--output'"},
         {{"split", "--checksum=yes", "--size", "1", "a"}, "Unexpected value after '--checksum'."},
         {{"split", "--header", "--size", "1", "a.csv"}, "--header needs --lines or --records"},
         {{"split", "--header", "--parts", "2", "a.csv"}, "--header needs --lines or --records"},
+        {{"split", "--lines", "--header", "--join-scripts", "--size", "1", "a.csv"},
+         "--header and --join-scripts do not go together"},
         {{"merge", "--lines", "a"}, "unrecognized option '--lines'"},
         {{"merge"}, "merge needs one FIRST_PART"},
         {{"merge", "--size", "1", "a"}, "unrecognized option '--size'"},
@@ -110,9 +112,14 @@ TEST(Arguments, EachCommandGetsItsOptionsAndFiles)
     EXPECT_EQ(i.command.into, QStringLiteral("out"));
     EXPECT_EQ(i.command.files, QStringList{"movie.avi"});
 
-    i = parse({"split", "movie.avi", "--parts", "3"});
+    EXPECT_FALSE(i.command.joinScripts);
+    EXPECT_FALSE(i.command.force);
+
+    i = parse({"split", "movie.avi", "--parts", "3", "--join-scripts", "-f"});
     EXPECT_EQ(i.command.parts, QStringLiteral("3"));
     EXPECT_FALSE(i.command.checksum);
+    EXPECT_TRUE(i.command.joinScripts);
+    EXPECT_TRUE(i.command.force);
 
     // The ways to cut, each on its own.
     const struct {

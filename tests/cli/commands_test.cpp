@@ -2,6 +2,8 @@
 // refuse, what they say and their exit status.
 #include "program_fixture.h"
 #include "platform/system.h"
+#include "platform/volume.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +33,8 @@ TEST_F(Commands, HelpVersionAndUsageErrorsNeedNoDisplay)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.err.isEmpty());
     for (const char *word : {"corvane split", "corvane merge", "corvane join", "corvane verify", "--size",
-                             "--parts", "--lines", "--records", "--header", "--checksum", "--into", "--output", "--force", "--page", "--version"})
+                             "--parts", "--lines", "--records", "--header", "--checksum", "--join-scripts", "--into",
+                             "--output", "--force", "--page", "--version"})
         EXPECT_TRUE(r.out.contains(word)) << word;
 
     r = run({"--version"});
@@ -304,4 +307,35 @@ TEST_F(Commands, RefusalsAndFailuresInThePagesWordsExitWithOne)
         EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file("t.bin")));
+}
+
+// The split's join scripts, and the checks of the output folder's volume
+// before the first byte, as the page makes them: a question answered No
+// without --force, the command failing with nothing written.
+TEST_F(Commands, SplitWritesJoinScriptsAndChecksTheOutputFolderFirst)
+{
+    const QByteArray bytes = corvane::test::patternBytes(2500);
+    dir.write("movie.avi", bytes);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    ProgramResult r = run({"split", "--size", "1000B", "--checksum", "--join-scripts", "--into", "out", "movie.avi"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.file("out/movie.avi.join.cmd")));
+    const QString dash = QStandardPaths::findExecutable("dash");
+    if (!corvane::kWindowsBuild && !dash.isEmpty()) {
+        r = corvane::test::runProgram(dash, {dir.file("out/movie.avi.join.sh")}, dir.path());
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(readAll(dir.file("out/movie.avi")), bytes);
+    }
+
+    const corvane::test::TempFolder mountPoint;
+    const corvane::test::SmallTmpfs disk(mountPoint.path(), 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (it needs root on Linux)";
+    dir.write("large.bin", corvane::test::patternBytes(256 * 1024));
+    r = run({"split", "--size", "100000B", "--into", mountPoint.path(), "large.bin"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("bytes free, but 262,144 bytes are to be written there.")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Answered No. Run the command again with --force to answer Yes."));
+    EXPECT_TRUE(QDir(mountPoint.path()).isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "platform/system.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -168,7 +169,7 @@ TEST_F(JoinAnyPage, NoToEitherQuestionChangesNothing)
     }
 }
 
-TEST_F(JoinAnyPage, SourceFilesAddsInDialogOrderWithoutExactDuplicates)
+TEST_F(JoinAnyPage, SourceFilesAddsWithoutExactDuplicates)
 {
     addSources({"/d/a.bin", "/d/b.bin", "/d/a.bin"});
     addSources({"/d/b.bin", "/d/A.bin", "/d/c.bin"});
@@ -176,6 +177,27 @@ TEST_F(JoinAnyPage, SourceFilesAddsInDialogOrderWithoutExactDuplicates)
     dialogs.cancelFileDialog();
     form->BitBtn19->click();
     EXPECT_EQ(form->ListBox1->count(), 4);
+}
+
+// Twelve parts chosen at once come in the dialog's order 1, 10, 11, 12, 2
+// ... 9; they are listed 1 to 12. Files added one at a time stay in the
+// order of adding.
+TEST_F(JoinAnyPage, FilesChosenTogetherAreListedInTheirNumbersOrder)
+{
+    QStringList parts;
+    for (int k = 1; k <= 12; ++k)
+        parts << QStringLiteral("/d/x_part_%1").arg(k);
+    QStringList dialogOrder = parts;
+    std::sort(dialogOrder.begin(), dialogOrder.end());
+    ASSERT_NE(dialogOrder, parts);
+    addSources(dialogOrder);
+    EXPECT_EQ(itemsOf(form->ListBox1), parts);
+
+    form->BitBtn22->click();
+    addSources({"/d/x_part_10"});
+    addSources({"/d/x_part_2"});
+    addSources({"/d/x_part_1"});
+    EXPECT_EQ(itemsOf(form->ListBox1), QStringList({"/d/x_part_10", "/d/x_part_2", "/d/x_part_1"}));
 }
 
 TEST_F(JoinAnyPage, ListButtonsMoveRemoveAndClearAsTheListBoxShows)
@@ -250,7 +272,7 @@ TEST_F(JoinAnyPage, ChecksRunInOrderAndATargetThatIsASourceEmptiesTheTargetBox)
 
 TEST_F(JoinAnyPage, ASourceThatCannotBeOpenedStopsTheRunAndLeavesThePageUsable)
 {
-    const QString missing = dir.file("missing.bin");
+    const QString missing = dir.file("b.bin");
     addSources({dir.write("a.bin", "abc"), missing, dir.write("c.bin", "c")});
     const QString target = dir.file("out.bin");
     chooseTarget(target);

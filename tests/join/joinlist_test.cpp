@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using corvane::JoinList;
 
 namespace {
@@ -30,6 +32,37 @@ TEST(JoinList, AddsChosenFilesInOrderWithoutExactDuplicates)
     EXPECT_EQ(corvane::filesToAdd({"/a/x.bin", "/a/y.bin"}, {"/a/y.bin", "/a/Y.bin", "/a/z.bin", "/a/z.bin", "/a/x.bin"}),
               QStringList({"/a/Y.bin", "/a/z.bin"}));
     EXPECT_TRUE(corvane::filesToAdd({"/a/x.bin"}, {}).isEmpty());
+}
+
+TEST(JoinList, NaturalOrderComparesNumbersAsNumbers)
+{
+    QStringList twelve;
+    for (int k = 12; k >= 1; --k)
+        twelve << QStringLiteral("/d/x_part_%1").arg(k);
+    QStringList expected = twelve;
+    std::reverse(expected.begin(), expected.end());
+    // As the dialog lists them: 1, 10, 11, 12, 2, ... 9.
+    QStringList dialogOrder = expected;
+    std::sort(dialogOrder.begin(), dialogOrder.end());
+    EXPECT_EQ(corvane::naturallyOrdered(dialogOrder), expected);
+
+    const struct {
+        QStringList in;
+        QStringList out;
+    } cases[] = {
+        {{"a10.bin", "a9.bin", "a010.bin", "a1.bin"}, {"a1.bin", "a9.bin", "a010.bin", "a10.bin"}},
+        // Letters without regard to case; equal names keep a fixed order.
+        {{"b.txt", "B.txt", "a.txt", "C.txt"}, {"a.txt", "B.txt", "b.txt", "C.txt"}},
+        // Numbers longer than any integer type, and in the folder's part.
+        {{"/v2/x_99999999999999999999999", "/v10/x_1", "/v2/x_100000000000000000000000"},
+         {"/v2/x_99999999999999999999999", "/v2/x_100000000000000000000000", "/v10/x_1"}},
+        // A shorter name that the longer one starts with comes first.
+        {{"part 2.mkv", "part.mkv", "part", "part 10"}, {"part", "part 2.mkv", "part 10", "part.mkv"}},
+        {{"movie.avi_part_2.avi", "movie.avi_part_1.avi", "movie.avi.sha256"},
+         {"movie.avi.sha256", "movie.avi_part_1.avi", "movie.avi_part_2.avi"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(corvane::naturallyOrdered(c.in), c.out) << c.in.join(' ').toStdString();
 }
 
 TEST(JoinList, MovesTheCurrentItemOnlyWhenExactlyOneItemIsSelected)

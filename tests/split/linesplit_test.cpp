@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "split/checksumfile.h"
+#include "split/joinscriptfiles.h"
 #include "support/engine_hosts.h"
 #include "support/qt_printers.h"
 #include "support/temp_files.h"
@@ -22,6 +23,7 @@ public:
     ModeHost(PartNaming naming, CutRule rule) : PlainSplitHost(std::move(naming)), rule(rule) {}
     CutRule rule;
     bool checksums = false;
+    bool scripts = false;
     bool abort = false;
     std::optional<bool> wholePlanFirst;
     QStringList messages;
@@ -36,6 +38,7 @@ public:
 
     CutRule cutRule() override { return rule; }
     bool writeChecksums() override { return checksums; }
+    bool writeJoinScripts() override { return scripts; }
     bool planFirst(const CutRule &cut, int64_t size) override
     {
         return wholePlanFirst ? *wholePlanFirst : SplitHost::planFirst(cut, size);
@@ -214,4 +217,22 @@ TEST(LineSplit, EarlierPartsAreAskedAboutWithTheCountOfARecordSplitReadPartByPar
     const QList<QByteArray> parts = source.parts();
     ASSERT_EQ(parts.size(), 40);
     EXPECT_EQ(parts.last(), record);
+}
+
+// A plain join of parts that repeat the first line would keep it in every
+// part: such a split writes no join scripts and says why; cut at line ends
+// without the line, it writes them.
+TEST(LineSplit, JoinScriptsAreWrittenOnlyForPartsThatJoinPlainlyIntoTheFile)
+{
+    for (const bool repeat : {true, false}) {
+        SCOPED_TRACE(repeat ? "first line repeated" : "at line ends");
+        TextSource source("id\n1\n2\n3\n", QStringLiteral("t.csv"));
+        ModeHost host(source.naming(), CutRule{CutAt::LineEnds, repeat});
+        host.scripts = true;
+        splitFile(source.path, 5, host);
+        EXPECT_EQ(source.parts(), repeat ? pieces({"id\n1\n", "id\n2\n", "id\n3\n"}) : pieces({"id\n1\n", "2\n3\n"}));
+        EXPECT_EQ(host.messages, repeat ? QStringList{noJoinScriptsForRepeatedLineMessage()} : QStringList());
+        EXPECT_EQ(QFile::exists(source.dir.file(posixJoinScriptName("t.csv"))), !repeat);
+        EXPECT_EQ(QFile::exists(source.dir.file(windowsJoinScriptName("t.csv"))), !repeat);
+    }
 }

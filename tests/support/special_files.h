@@ -57,6 +57,24 @@ private:
 // removed again).
 QString reasonCreatingFails(const QString &path);
 
+// A small RAM file system of `bytes` mounted on an empty folder for the
+// object's lifetime, to see a disk fill up for real. It needs root and a
+// system that mounts tmpfs (Linux); the mount is made in a mount namespace
+// of this process's own, so nothing outside the test sees it. Elsewhere
+// mounted() is false.
+class SmallTmpfs {
+public:
+    SmallTmpfs(const QString &folder, qint64 bytes);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs &) = delete;
+    SmallTmpfs &operator=(const SmallTmpfs &) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
 // What stands at the path itself, links not followed: "file", "folder",
 // "named pipe", "socket", "link", "device" or "nothing".
 QString whatStandsAt(const QString &path);

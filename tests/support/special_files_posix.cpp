@@ -15,6 +15,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 namespace corvane::test {
 
@@ -151,6 +155,32 @@ QString whatStandsAt(const QString &path)
     if (S_ISLNK(info.st_mode))
         return QStringLiteral("link");
     return QStringLiteral("device");
+}
+
+SmallTmpfs::SmallTmpfs(const QString &folder, qint64 bytes) : folder_(folder)
+{
+#ifdef __linux__
+    // Once per process: a mount namespace of its own, whose mounts do not
+    // travel back to the system's.
+    static const bool ownNamespace = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
+        && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!ownNamespace)
+        return;
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       options.constData())
+        == 0;
+#else
+    (void)bytes;
+#endif
+}
+
+SmallTmpfs::~SmallTmpfs()
+{
+#ifdef __linux__
+    if (mounted_)
+        ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+#endif
 }
 
 QString reasonCreatingFails(const QString &path)

@@ -98,6 +98,9 @@ bool PipeServer::connectOnce()
     return true;
 }
 
+SmallTmpfs::SmallTmpfs(const QString &folder, qint64) : folder_(folder) {}
+SmallTmpfs::~SmallTmpfs() = default;
+
 QString reasonCreatingFails(const QString &path)
 {
     const std::wstring name = systemName(path);
