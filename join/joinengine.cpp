@@ -100,6 +100,9 @@ void copySources(std::vector<FileStream> &sources, FileStream &target, Run &run)
         host.refreshWindow();
         host.lockWindowUpdates();
         try {
+            // A source of a set too large to hold open comes in at its turn.
+            if (!sources[i].isOpen())
+                sources[i] = FileStream::openRead(sources[i].path());
             // After the last source the worker closes the target: a slow
             // disk may write it out as it is closed. Its claim goes later.
             copyWhole(sources[i], target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen,
@@ -125,7 +128,9 @@ void writeTarget(std::vector<FileStream> &sources, const QString &target, Target
 {
     run.progress.units = int64_t(sources.size());
     for (size_t i = 0; i < sources.size(); ++i)
-        run.progress.totalBytes += sources[i].size() - skippedOf(i, run);
+        run.progress.totalBytes += (sources[i].isOpen() ? sources[i].size()
+                                                        : regularFileSize(sources[i].path()).value_or(0))
+            - skippedOf(i, run);
     FileReplacement out(target);
     copySources(sources, out.stream(), run);
     if (run.hashes) {

@@ -167,9 +167,18 @@ void FileStream::seek(int64_t position)
 
 int64_t FileStream::read(char *buffer, int64_t count)
 {
+    // Read at the stream's own position, never at the handle's file pointer:
+    // a read at an offset (readAt, e.g. on the thread that finds where a
+    // split's parts end) moves that pointer on a synchronous handle.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(position_);
+    at.OffsetHigh = static_cast<DWORD>(position_ >> 32);
     DWORD done = 0;
-    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, nullptr))
+    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
         throw Error(streamReadErrorMessage());
+    }
     position_ += done;
     return done;
 }
@@ -297,6 +306,7 @@ bool renameIfFree(const QString &from, const QString &to)
 }
 
 // Win32 handles are not counted against a limit of this kind.
-void allowOpenFiles(int64_t) {}
+// Handles are limited only by memory.
+bool allowOpenFiles(int64_t) { return true; }
 
 } // namespace corvane
