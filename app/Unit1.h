@@ -12,6 +12,7 @@
 #include "platform/dialogservice.h"
 #include "platform/filestream.h"
 #include "join/joinengine.h"
+#include "split/partplan.h"
 #include "platform/copyworker.h"
 #include "platform/unitofwork.h"
 #include "widgets/reorderlist.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QTimer;
 class QCheckBox;
 class QComboBox;
@@ -215,6 +217,24 @@ public:
     void BitBtn4Click();
     void ChecksumBoxToggled();
     void JoinScriptsBoxToggled();
+    // Cut at line ends, by records, with the first line repeated; N parts.
+    void LineEndsBoxToggled();
+    void RecordsBoxClicked();
+    void RepeatLineBoxToggled();
+    void PartsBoxEdited();
+    // A size typed or chosen by hand ends the equal parts.
+    void SizeChosenByHand();
+    // How the split will cut, as the page's boxes say.
+    corvane::CutRule autoSplitCutRule() const;
+    // The "Parts:" box into the size row, the cut's check boxes under it
+    // (split/form1_autosplitcut.cpp).
+    void buildCutChoices(QBoxLayout &sizeRow, QBoxLayout &sizeBlock);
+    // With N in the "Parts:" box, writes a Nth of the chosen file's size
+    // into the size box.
+    void fillSizeFromParts();
+    // The parts a split of a file of that size will write, when it cuts
+    // other than by bytes: counted when that is quick, else about.
+    QString cutPartCountText(int64_t sourceSize) const;
     void SplitFile(const QString &sourcePath, int32_t partSize);
     // Shows the parts a split of the chosen file into parts of the size in
     // the output size label would write.
@@ -229,11 +249,17 @@ public:
     QLabel *Label4 = nullptr;
     QLineEdit *InBytes = nullptr;
     QComboBox *ComboBox1 = nullptr;
+    // "Parts:" beside the size: N fills the size with a Nth of the file.
+    QLabel *PartsLabel = nullptr;
+    QLineEdit *PartsBox = nullptr;
     QPushButton *BitBtn31 = nullptr;
     QPushButton *BitBtn32 = nullptr;
     QPushButton *BitBtn33 = nullptr;
     QPushButton *BitBtn34 = nullptr;
     QPushButton *BitBtn35 = nullptr;
+    QCheckBox *LineEndsBox = nullptr;
+    QCheckBox *RecordsBox = nullptr;
+    QCheckBox *RepeatLineBox = nullptr;
     QWidget *Panel11 = nullptr;
     QPushButton *BitBtn4 = nullptr;
     QLabel *Label22 = nullptr;
@@ -253,7 +279,8 @@ public:
     // the target, driving the page's bar and disabling its controls in order.
     void JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                    const QList<QPushButton *> &controls, corvane::JoinPage page,
-                   const std::optional<corvane::SetChecksums> &checksums = std::nullopt);
+                   const std::optional<corvane::SetChecksums> &checksums = std::nullopt,
+                   const QByteArray &repeatedLine = {});
     void buildAutoMergePage();
     void BitBtn26Click();
     void LoadFiles();

@@ -55,8 +55,8 @@ void TForm1::setUpKeyboard()
     tabStops_ = {
         PageControl1->tabBar(),
         // Auto-split on specified byte
-        Edit1, BitBtn3, InBytes, ComboBox1, BitBtn31, BitBtn32, BitBtn33, BitBtn34, BitBtn35, BitBtn4, Edit8,
-        BitBtn41, ChecksumBox, JoinScriptsBox, Memo1,
+        Edit1, BitBtn3, InBytes, ComboBox1, PartsBox, BitBtn31, BitBtn32, BitBtn33, BitBtn34, BitBtn35, LineEndsBox,
+        RecordsBox, RepeatLineBox, BitBtn4, Edit8, BitBtn41, ChecksumBox, JoinScriptsBox, Memo1,
         // Auto Merge Files
         Edit4, BitBtn26, ListBox2, Edit5, TargetFolderButton, BitBtn27, BitBtn36,
         // Manual Split Point: the two rows of the navigation bar row by row

@@ -47,7 +47,8 @@ QString timeLeftText(std::chrono::seconds left)
 
 QString progressLine(const RunProgress &reading, std::optional<double> bytesPerSecond, QChar decimalSeparator)
 {
-    QString line = QStringLiteral("Part %1 of %2").arg(reading.unit).arg(reading.units) + kDot
+    const QString units = reading.unitsAbout ? QStringLiteral("about %1").arg(reading.units) : QString::number(reading.units);
+    QString line = QStringLiteral("Part %1 of %2").arg(reading.unit).arg(units) + kDot
         + shortSizeText(reading.bytesDone, decimalSeparator) + QStringLiteral(" of ")
         + shortSizeText(reading.totalBytes, decimalSeparator);
     if (!bytesPerSecond)
@@ -59,8 +60,17 @@ QString progressLine(const RunProgress &reading, std::optional<double> bytesPerS
     return line;
 }
 
+QString planningLine(const RunProgress &reading, QChar decimalSeparator)
+{
+    return QStringLiteral("Finding where the parts end") + kDot + shortSizeText(reading.planned, decimalSeparator)
+        + QStringLiteral(" of ") + shortSizeText(reading.totalBytes, decimalSeparator);
+}
+
 QString ProgressLineFollower::lineAt(const RunProgress &progress, std::chrono::milliseconds at)
 {
+    // The reading before a split's parts copies nothing: no speed of it.
+    if (progress.planned >= 0)
+        return planningLine(progress, decimalSeparator_);
     speed_.sample(at, progress.bytesDone);
     if (progress.unit < 1)
         return QString();

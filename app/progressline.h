@@ -1,6 +1,7 @@
 #pragma once
 // How far a split or join is, in words, for the busy dialog and the join
-// pages: "Part k of n · X of Y · S/s · about T left". The speed is measured
+// pages: "Part k of n · X of Y · S/s · about T left" ("of about n" while a
+// split does not know its count yet). The speed is measured
 // over the last seconds of the run, so the time left follows a disk that
 // slows down or speeds up.
 #include "platform/unitofwork.h"
@@ -30,6 +31,8 @@ private:
 QString timeLeftText(std::chrono::seconds left);
 
 QString progressLine(const RunProgress &reading, std::optional<double> bytesPerSecond, QChar decimalSeparator);
+// While a split reads where its parts end: "Finding where the parts end · X of Y".
+QString planningLine(const RunProgress &reading, QChar decimalSeparator);
 
 // Reads one run's progress now and then for its line: each reading is a
 // sample of the speed. Nothing is told before the first unit starts.

@@ -112,18 +112,6 @@ bool writePart(const QString &path, int k, qint64 size)
     return true;
 }
 
-bool sameBytes(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        if (fa.read(1 << 20) != fb.read(1 << 20))
-            return false;
-    }
-    return true;
-}
-
 void syncDisks() { QProcess::execute(QStringLiteral("sync"), {}); }
 
 // The join-any page with the sources listed (as if chosen) and the target

@@ -14,6 +14,8 @@
 // shown), started as the user starts it: what each part costs in the window.
 // --small-parts is --window with parts of 8K and, unless given, a source of
 // 256M: 32,768 parts against `split -b 8K`.
+// With --csv it splits a CSV file at line ends, by records and with the
+// header repeated against split -C instead (bench_split_lines.cpp).
 //
 // With --checksums the engine also writes the set's checksum file, and a
 // further timed engine run without it comes in every round: the last line
@@ -33,9 +35,11 @@
 // that many bytes and then at 2 MiB/s (slowtarget.h): only the engine runs,
 // and the bench prints its times and the longest stretches without event
 // processing; the parts are checked against the source.
+#include "bench_split_lines.h"
 #include "benchwindow.h"
 #include "concatenation.h"
 #include "eventgaps.h"
+#include "median.h"
 #include "slowtarget.h"
 #include "platform/copyworker.h"
 #include "platform/progress.h"
@@ -161,30 +165,12 @@ QStringList filesIn(const QString &folder)
     return files;
 }
 
-bool sameBytes(const QString &a, const QString &b)
-{
-    QFile first(a), second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
-        return false;
-    while (!first.atEnd())
-        if (first.read(1 << 20) != second.read(1 << 20))
-            return false;
-    return true;
-}
-
 // When the longest stretch without events ended, and how often the engine's
 // host processed events, when it counted them.
 QString gapDetails(double endedAt, int calls)
 {
     const QString ended = QStringLiteral(" (ending %1 s into the run)").arg(endedAt, 0, 'f', 3);
     return calls < 0 ? ended : ended + QStringLiteral(" (%1 calls)").arg(calls);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
@@ -194,6 +180,8 @@ int main(int argc, char *argv[])
     corvane::bench::useOffscreenPlatform();
     QApplication application(argc, argv);
     QStringList args = application.arguments();
+    if (args.removeAll("--csv") > 0)
+        return runCsvBench(args);
     std::optional<int64_t> partOption = takeSizeOption(args, "--part");
     const std::optional<int64_t> slowAfter = takeSizeOption(args, "--slow-after");
     const bool checksums = args.removeAll("--checksums") > 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Whether a file holds other files' bytes one after another and nothing
-// more, read a MiB at a time.
+// more, or the same bytes as another file, read a MiB at a time.
 #include <QFile>
 #include <QStringList>
 
@@ -20,4 +20,15 @@ inline bool isConcatenationOf(const QString &whole, const QStringList &pieces)
         }
     }
     return all.atEnd();
+}
+
+inline bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a), second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd())
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    return true;
 }

@@ -114,6 +114,9 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption size = valued({QStringLiteral("size")}, QStringLiteral("N[B|KB|MB]"));
     const QCommandLineOption parts = valued({QStringLiteral("parts")}, QStringLiteral("N"));
+    const QCommandLineOption lines = flag({QStringLiteral("lines")});
+    const QCommandLineOption records = flag({QStringLiteral("records")});
+    const QCommandLineOption header = flag({QStringLiteral("header")});
     const QCommandLineOption checksum = flag({QStringLiteral("checksum")});
     const QCommandLineOption joinScripts = flag({QStringLiteral("join-scripts")});
     const QCommandLineOption into = valued({QStringLiteral("into")}, QStringLiteral("DIR"));
@@ -121,7 +124,7 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     const QCommandLineOption force = flag({QStringLiteral("f"), QStringLiteral("force")});
     switch (kind) {
     case CommandKind::Split:
-        parser.addOptions({size, parts, checksum, joinScripts, into, force});
+        parser.addOptions({size, parts, lines, records, header, checksum, joinScripts, into, force});
         break;
     case CommandKind::Merge:
     case CommandKind::Join:
@@ -146,6 +149,9 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     if (kind == CommandKind::Split) {
         command.size = valueOf(size);
         command.parts = valueOf(parts);
+        command.lines = parser.isSet(lines);
+        command.records = parser.isSet(records);
+        command.header = parser.isSet(header);
         command.checksum = parser.isSet(checksum);
         command.joinScripts = parser.isSet(joinScripts);
         command.into = valueOf(into);
@@ -160,6 +166,11 @@ Invocation parseCommand(CommandKind kind, const QStringList &arguments)
     case CommandKind::Split:
         if (command.size.has_value() == command.parts.has_value())
             return usageError(QStringLiteral("split needs either --size or --parts"));
+        if (command.header && !command.lines && !command.records)
+            return usageError(QStringLiteral("--header needs --lines or --records"));
+        if (command.header && command.joinScripts)
+            return usageError(QStringLiteral("--header and --join-scripts do not go together: the scripts would "
+                                             "keep the first line in every part"));
         if (files != 1)
             return usageError(QStringLiteral("split needs one FILE"));
         break;
@@ -202,8 +213,8 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: corvane [--page PAGE] [FILE...]\n"
-        "  or:  corvane split (--size N[B|KB|MB] | --parts N) [--checksum] [--join-scripts]\n"
-        "                     [--into DIR] [--force] FILE\n"
+        "  or:  corvane split (--size N[B|KB|MB] | --parts N) [--lines | --records] [--header]\n"
+        "                     [--checksum] [--join-scripts] [--into DIR] [--force] FILE\n"
         "  or:  corvane merge [--output FILE] [--force] FIRST_PART\n"
         "  or:  corvane join --output FILE [--force] SOURCE...\n"
         "  or:  corvane verify FILE.sha256\n"
@@ -218,7 +229,16 @@ QString helpText()
         "Commands, without a window:\n"
         "  split            cut FILE into parts named FILE_part_1.EXT, FILE_part_2.EXT, ...\n"
         "    --size N[B|KB|MB]  parts of N bytes, kilobytes (1024) or megabytes (1048576)\n"
-        "    --parts N      parts of the file's size divided by N, rounded up\n"
+        "    --parts N      N parts of about equal size: by bytes, the file's size\n"
+        "                   divided by N, rounded up; with --lines, cut at the line\n"
+        "                   ends nearest to each Nth\n"
+        "    --lines        every part holds whole lines (a line longer than the size\n"
+        "                   is cut at it, as split -C does); a FILE named .csv or .tsv\n"
+        "                   is cut by records, as with --records\n"
+        "    --records      every part holds whole CSV/TSV records: a line break in a\n"
+        "                   quoted field ends none, a longer record gets a part alone\n"
+        "    --header       parts 2 and on begin with the file's first line, counted in\n"
+        "                   their size (with --lines or --records)\n"
         "    --checksum     also write FILE.sha256, which sha256sum -c reads\n"
         "    --join-scripts also write FILE.join.sh and FILE.join.cmd, with which\n"
         "                   someone without Corvane checks and joins the parts\n"

@@ -25,6 +25,9 @@ struct CommandRequest {
     QStringList files; // as given
     std::optional<QString> size;   // split: N, NB, NKB or NMB
     std::optional<QString> parts;  // split: the number of parts
+    bool lines = false;            // split: at line ends
+    bool records = false;          // split: by CSV/TSV records, whatever the file's name
+    bool header = false;           // split: the first line repeated in every part
     bool checksum = false;         // split
     bool joinScripts = false;      // split
     std::optional<QString> into;   // split: the output folder

@@ -12,7 +12,7 @@ Answer ConsoleDialogs::showMessage(MessageForm form, const QString &text, Defaul
         output_.message(text);
         return Answer::Ok;
     }
-    if (text == ownConfirmation_ || force_)
+    if (text == ownConfirmation_ || yesTo_.contains(text) || force_)
         return Answer::Yes;
     declined_ = true;
     output_.message(text.trimmed());

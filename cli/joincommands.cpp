@@ -6,6 +6,7 @@
 #include "join/joinchecks.h"
 #include "join/joinengine.h"
 #include "join/mergestart.h"
+#include "join/repeatedline.h"
 #include "platform/filenames.h"
 #include "platform/filestream.h"
 #include "platform/progress.h"
@@ -57,7 +58,7 @@ private:
 };
 
 int joinOnConsole(CommandContext &context, const QStringList &sources, const QString &target, JoinPage page,
-                  const std::optional<SetChecksums> &checksums)
+                  const std::optional<SetChecksums> &checksums, const QByteArray &repeatedLine = {})
 {
     context.dialogs.setOwnConfirmation(joinConfirmationText(target));
     // What stood at the target before: a stopped run removes only a file it
@@ -66,7 +67,7 @@ int joinOnConsole(CommandContext &context, const QStringList &sources, const QSt
     ConsoleJoinHost host(context);
     DetachedProgress bar(1000);
     try {
-        joinFiles(sources, target, bar, host, page, checksums);
+        joinFiles(sources, target, bar, host, page, checksums, repeatedLine);
     } catch (const Interrupted &) {
         host.progress().finish();
         if (fileStateAt(target) != before)
@@ -105,10 +106,14 @@ int runMerge(CommandContext &context)
         if (context.refusedAsUnrepresentable(target))
             return kExitFailure;
     }
+    // A set split with its first line repeated is merged back into the file
+    // that was split, the line kept once, as the window's default answer does.
+    if (const std::optional<QByteArray> line = repeatedFirstLine(set.parts))
+        context.dialogs.answerYesTo(keepLineOnceQuestion(set.parts.size(), *line));
     const MergeStart start = checkMergeStart(set.parts, set.mergedName, target, context.dialogs);
     if (!start.go)
         return kExitFailure;
-    return joinOnConsole(context, set.parts, target, JoinPage::AutoMerge, start.checksums);
+    return joinOnConsole(context, set.parts, target, JoinPage::AutoMerge, start.checksums, start.repeatedLine);
 }
 
 int runJoin(CommandContext &context)

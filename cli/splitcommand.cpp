@@ -7,6 +7,7 @@
 #include "platform/filestream.h"
 #include "platform/paths.h"
 #include "platform/progress.h"
+#include "split/partplan.h"
 #include "split/partsize.h"
 #include "split/joinscripts.h"
 #include "split/splitchecksums.h"
@@ -71,6 +72,18 @@ public:
         return yes;
     }
     bool writeChecksums() override { return context_.request.checksum; }
+    CutRule cutRule() override { return rule_; }
+    void setCutRule(const CutRule &rule) { rule_ = rule; }
+    void waitForPlan(ThreadWork &work, const std::function<void(int64_t)> &progress) override
+    {
+        waitInEventLoop(work, std::chrono::milliseconds(100), [&](int64_t done) {
+            progress(done);
+            this->progress().update();
+            onTick();
+        });
+    }
+    // What a split by records tells at its end is no failure.
+    void tellNotes(const QString &notes) override { context_.output.message(notes); }
     bool writeJoinScripts() override { return context_.request.joinScripts; }
     // The output folder's volume asks as the page does; without --force the
     // answer is No, written out, and the command fails.
@@ -94,6 +107,7 @@ private:
     CommandContext &context_;
     PartNaming naming_;
     DetachedProgress bar_{1000};
+    CutRule rule_;
     QString lastPart_;
     bool aborted_ = false;
     bool failed_ = false;
@@ -126,21 +140,30 @@ std::optional<int64_t> partSizeOfSizeOption(const QString &option, CommandContex
 
 QString notAPartCountText(const QString &text)
 {
-    return QStringLiteral("'%1' is not a number of parts: give a whole number from 1 on.").arg(text);
+    return QStringLiteral("'%1' is not a number of parts: give a whole number from 1 to %2.")
+        .arg(text)
+        .arg(kMaxPartCount);
 }
 
-// The part size that --parts N gives: the source's size divided by N,
-// rounded up, so that N parts hold it (at least 1 byte).
-std::optional<int64_t> partSizeOfPartsOption(const QString &option, const QString &source, CommandContext &context)
+// How --lines, --records, --header and --parts N cut the source, as the page's
+// boxes do; nothing, with the reason said, for a number of parts refused.
+std::optional<CutRule> cutRuleOf(const CommandRequest &request, const QString &source, CommandContext &context)
 {
-    bool ok = false;
-    const qlonglong parts = option.toLongLong(&ok);
-    if (!ok || parts < 1) {
-        context.output.message(notAPartCountText(option));
-        return std::nullopt;
+    CutRule rule;
+    if (request.lines || request.records) {
+        rule.at = request.records || namesRecordFile(source) ? CutAt::Records : CutAt::LineEnds;
+        rule.repeatFirstLine = request.header;
     }
-    const int64_t size = regularFileSize(source).value_or(0);
-    return std::max<int64_t>(1, size / parts + (size % parts != 0));
+    if (request.parts) {
+        bool ok = false;
+        const qlonglong parts = request.parts->toLongLong(&ok);
+        if (!ok || parts < 1 || parts > kMaxPartCount) {
+            context.output.message(notAPartCountText(*request.parts));
+            return std::nullopt;
+        }
+        rule.equalParts = parts;
+    }
+    return rule;
 }
 
 } // namespace
@@ -151,16 +174,22 @@ int runSplit(CommandContext &context)
     const QString source = context.argumentPath(request.files.first());
     if (context.refusedAsUnrepresentable(source))
         return kExitFailure;
-    const std::optional<int64_t> partSize = request.size ? partSizeOfSizeOption(*request.size, context)
-                                                         : partSizeOfPartsOption(*request.parts, source, context);
+    const std::optional<CutRule> rule = cutRuleOf(request, source, context);
+    if (!rule)
+        return kExitUsage;
+    // Equal parts take no size.
+    const std::optional<int64_t> partSize =
+        request.size ? partSizeOfSizeOption(*request.size, context) : std::optional<int64_t>(0);
     if (!partSize)
         return kExitUsage;
-    // As on the page: more parts than a split may number are refused before
-    // anything is touched (so is a part size beyond the limit, which --parts
-    // gives for a file too large for that few parts).
-    if (const std::optional<QString> refusal = splitRefusal(*partSize, regularFileSize(source))) {
-        context.output.message(*refusal);
-        return kExitFailure;
+    // As on the page: more parts than a split by bytes may number are
+    // refused before anything is touched (at line ends the split counts them).
+    if (request.size) {
+        const std::optional<int64_t> counted = rule->at == CutAt::Bytes ? regularFileSize(source) : std::nullopt;
+        if (const std::optional<QString> refusal = splitRefusal(*partSize, counted)) {
+            context.output.message(*refusal);
+            return kExitFailure;
+        }
     }
 
     PartNaming naming{source, path::extractFilePath(source), path::extractFilePath(source)};
@@ -177,6 +206,7 @@ int runSplit(CommandContext &context)
                        folder + windowsJoinScriptName(setFileName)});
 
     ConsoleSplitHost host(context, naming);
+    host.setCutRule(*rule);
     try {
         splitFile(source, *partSize, host);
     } catch (const Interrupted &) {

@@ -5,6 +5,8 @@
 #include "cli/consoleprogress.h"
 #include "cli/consolerunhost.h"
 #include "join/mergestart.h"
+#include "join/repeatedline.h"
+#include "join/splitsetfit.h"
 #include "platform/filestream.h"
 #include "platform/hashfeed.h"
 #include "platform/interruption.h"
@@ -55,11 +57,13 @@ QString fileMatchesText(const QString &file, const SetChecksums &checksums)
 struct Digests {
     QList<Sha256Digest> files;
     Sha256Digest whole{};
+    Sha256Digest wholeLineOnce{}; // with `repeatedLine` bytes dropped from files 2 ... n
 };
 
-// Reads the files once, hashing each (lane 0) and all of them one after
-// another (lane 1), the progress line following.
-Digests digestsOf(const QStringList &files, ConsoleOutput &output)
+// Reads the files once, hashing each (lane 0), all of them one after another
+// (lane 1) and, with a repeated first line, all of them with that line kept
+// once (lane 2), the progress line following.
+Digests digestsOf(const QStringList &files, ConsoleOutput &output, int64_t repeatedLine = 0)
 {
     RunProgress run;
     run.units = files.size();
@@ -67,11 +71,21 @@ Digests digestsOf(const QStringList &files, ConsoleOutput &output)
         run.totalBytes += regularFileSize(file).value_or(0);
     ConsoleProgress progress(output);
     progress.follow(run);
-    HashFeed feed(2);
+    HashFeed feed(repeatedLine > 0 ? 3 : 2);
     Digests digests;
     for (const QString &file : files) {
         ++run.unit;
         FileStream stream = FileStream::openRead(file);
+        if (repeatedLine > 0 && run.unit > 1) {
+            // The line again: in the part's digest and the plain whole only.
+            QByteArray line(qsizetype(repeatedLine), Qt::Uninitialized);
+            int64_t got = 0;
+            for (int64_t n = 1; n > 0 && got < repeatedLine; got += n)
+                n = stream.read(line.data() + got, repeatedLine - got);
+            feed.feedLane(0, line.constData(), got);
+            feed.feedLane(1, line.constData(), got);
+            run.bytesDone += got;
+        }
         for (;;) {
             if (interruptionCount() > 0)
                 throw Interrupted();
@@ -87,6 +101,8 @@ Digests digestsOf(const QStringList &files, ConsoleOutput &output)
         digests.files << feed.finish(0);
     }
     digests.whole = feed.finish(1);
+    if (repeatedLine > 0)
+        digests.wholeLineOnce = feed.finish(2);
     progress.finish();
     return digests;
 }
@@ -128,12 +144,16 @@ int runVerify(CommandContext &context)
     // The set as a merge would find it must be the set the file lists.
     const FoundSet found = findMergeSet(checksums->parts.first());
     context.names.add(partCandidate(checksums->parts.first(), found.set.parts.size() + 1));
-    if (const auto failure = setCheckFailure(*checksums, found.set.parts, regularFileSize)) {
+    // Parts cut at line ends differ in size; a set with its first line
+    // repeated joins into the file that was split with that line kept once.
+    const std::optional<QByteArray> repeated = repeatedFirstLine(checksums->parts);
+    if (const auto failure = setCheckFailure(*checksums, found.set.parts, regularFileSize,
+                                             setCutAtLineEnds(checksums->parts, repeated.has_value()))) {
         context.dialogs.message(MessageForm::Error, *failure);
         return kExitFailure;
     }
     // Every part that differs is named, then the whole file.
-    const Digests digests = digestsOf(checksums->parts, context.output);
+    const Digests digests = digestsOf(checksums->parts, context.output, repeated ? repeated->size() : 0);
     bool same = true;
     for (qsizetype i = 0; i < digests.files.size(); ++i) {
         if (digests.files.at(i) != checksums->partDigests.at(i)) {
@@ -141,7 +161,8 @@ int runVerify(CommandContext &context)
             same = false;
         }
     }
-    if (checksums->whole && *checksums->whole != digests.whole) {
+    if (checksums->whole && *checksums->whole != digests.whole
+        && !(repeated && *checksums->whole == digests.wholeLineOnce)) {
         context.dialogs.message(MessageForm::Error, wholeDiffersText(mergedName, *checksums));
         same = false;
     }

@@ -186,5 +186,6 @@ void TForm1::BitBtn27Click()
     const corvane::MergeStart start =
         corvane::checkMergeStart(parts, corvane::mergedName(Edit4->text()), output, dialogs());
     if (start.go)
-        JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, start.checksums);
+        JoinFiles(parts, output, *ProgressBar2, {BitBtn26, BitBtn27}, corvane::JoinPage::AutoMerge, start.checksums,
+                  start.repeatedLine);
 }

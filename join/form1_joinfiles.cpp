@@ -77,14 +77,14 @@ private:
 
 void TForm1::JoinFiles(const QStringList &sources, const QString &target, corvane::PixelProgress &bar,
                        const QList<QPushButton *> &controls, corvane::JoinPage page,
-                       const std::optional<corvane::SetChecksums> &checksums)
+                       const std::optional<corvane::SetChecksums> &checksums, const QByteArray &repeatedLine)
 {
     const bool merge = page == corvane::JoinPage::AutoMerge;
     RunInProgress running(*this, {corvane::RunKind::Join, merge ? TabSheet5 : TabSheet3,
                                   merge ? ProgressLine2 : ProgressLine1});
     WindowJoinHost host(*this, running, controls, target);
     try {
-        corvane::joinFiles(sources, target, bar, host, page, checksums);
+        corvane::joinFiles(sources, target, bar, host, page, checksums, repeatedLine);
     } catch (...) {
         host.runFailed(std::current_exception());
         throw;

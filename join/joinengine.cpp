@@ -2,6 +2,7 @@
 
 #include "join/joinpreflight.h"
 #include "join/joinroom.h"
+#include "join/repeatedline.h"
 #include "join/targethold.h"
 #include "platform/filereplacement.h"
 #include "platform/filestream.h"
@@ -51,6 +52,8 @@ struct Run {
     std::optional<QString> mismatch;
     // The user chose to delete the old target before the join (no room for both).
     bool deleteTargetFirst = false;
+    // Read from sources 2 ... n but not written.
+    QByteArray repeatedLine;
 
     Run(PixelProgress &bar, JoinHost &host, const std::optional<SetChecksums> &checksums)
         : bar(bar), host(host), checksums(checksums)
@@ -61,10 +64,23 @@ struct Run {
     }
 };
 
-void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy after)
+// The bytes a source begins with that the target does not get.
+int64_t skippedOf(size_t sourceIndex, const Run &run)
+{
+    return sourceIndex > 0 ? run.repeatedLine.size() : 0;
+}
+
+void copyWhole(FileStream &source, FileStream &target, Run &run, TargetAfterCopy after, int64_t skipped)
 {
     source.seek(0);
-    copyUnitOfWork(target, source, source.size(), run.bar, run.progress, run.host, after,
+    if (skipped > 0) {
+        QByteArray head(qsizetype(skipped), Qt::Uninitialized);
+        if (source.read(head.data(), skipped) != skipped || head != run.repeatedLine)
+            throw Error(partLacksLineMessage(source.path()));
+        if (run.hashes)
+            run.hashes->feedLane(0, head.constData(), skipped);
+    }
+    copyUnitOfWork(target, source, source.size() - skipped, run.bar, run.progress, run.host, after,
                    run.hashes ? &*run.hashes : nullptr);
     if (run.hashes)
         run.sourceDigests << run.hashes->finish(0);
@@ -84,9 +100,13 @@ void copySources(std::vector<FileStream> &sources, FileStream &target, Run &run)
         host.refreshWindow();
         host.lockWindowUpdates();
         try {
+            // A source of a set too large to hold open comes in at its turn.
+            if (!sources[i].isOpen())
+                sources[i] = FileStream::openRead(sources[i].path());
             // After the last source the worker closes the target: a slow
             // disk may write it out as it is closed. Its claim goes later.
-            copyWhole(sources[i], target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen);
+            copyWhole(sources[i], target, run, i + 1 == count ? TargetAfterCopy::Closed : TargetAfterCopy::StaysOpen,
+                      skippedOf(i, run));
             sources[i].close();
         } catch (...) {
             for (FileStream &source : sources)
@@ -107,8 +127,10 @@ void copySources(std::vector<FileStream> &sources, FileStream &target, Run &run)
 void writeTarget(std::vector<FileStream> &sources, const QString &target, TargetHold &hold, Run &run)
 {
     run.progress.units = int64_t(sources.size());
-    for (const FileStream &source : sources)
-        run.progress.totalBytes += source.size();
+    for (size_t i = 0; i < sources.size(); ++i)
+        run.progress.totalBytes += (sources[i].isOpen() ? sources[i].size()
+                                                        : regularFileSize(sources[i].path()).value_or(0))
+            - skippedOf(i, run);
     FileReplacement out(target);
     copySources(sources, out.stream(), run);
     if (run.hashes) {
@@ -185,12 +207,19 @@ QString joinOverwriteText(const QString &target)
 QString joinDoneText(const QString &target) { return QStringLiteral("Target File Created: ") + target; }
 
 void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelProgress &bar, JoinHost &host,
-               JoinPage page, const std::optional<SetChecksums> &checksums)
+               JoinPage page, const std::optional<SetChecksums> &checksums, const QByteArray &repeatedLine)
 {
     // Own copies: events processed during the run may change what the page shows.
     const QStringList sources = sourceList;
     const QString target = targetPath;
 
+    // What the sources give: without the line repeated after the first.
+    const auto joinedSize = [&](const QString &path) -> std::optional<int64_t> {
+        const std::optional<int64_t> size = regularFileSize(path);
+        if (!size || path == target || path == sources.first())
+            return size;
+        return *size - repeatedLine.size();
+    };
     DialogService &dialogs = host.dialogs();
     // The target's volume must take the joined file, before anything is asked.
     if (!checkJoinRoom(sources, target, dialogs))
@@ -200,7 +229,7 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     if (fileExists(target)) {
         // A set with parts missing would replace a whole file with a shorter
         // one: asked first, with No as the answer to a hurried Enter.
-        const auto mismatch = targetSizeMismatch(sources, target, regularFileSize);
+        const auto mismatch = targetSizeMismatch(sources, target, joinedSize);
         if (mismatch && !dialogs.warnDefaultNo(targetSizeWarningText(target, *mismatch)))
             return;
         if (!dialogs.warn(joinOverwriteText(target)))
@@ -209,12 +238,13 @@ void joinFiles(const QStringList &sourceList, const QString &targetPath, PixelPr
     // The old file stays until the new one is whole; where both do not fit,
     // the user may have it deleted first.
     bool deleteTargetFirst = false;
-    if (const auto room = noRoomBesideTarget(sources, target, regularFileSize))
+    if (const auto room = noRoomBesideTarget(sources, target, joinedSize))
         deleteTargetFirst = dialogs.warnDefaultNo(noRoomBesideTargetText(target, *room));
 
     host.runStarting();
     Run run(bar, host, checksums);
     run.deleteTargetFirst = deleteTargetFirst;
+    run.repeatedLine = repeatedLine;
     try {
         if (page == JoinPage::AutoMerge)
             runAutoMerge(sources, target, run);

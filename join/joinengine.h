@@ -75,7 +75,13 @@ QString joinDoneText(const QString &target);
 // stays, the joined bytes are kept under mismatchKeptName() and the end is
 // an error box naming the first part that differs and where the bytes are,
 // instead of "Target File Created: ", also when the window is closing.
+// With `repeatedLine`, sources 2 ... n begin with that line (a split that
+// repeated its first line in every part): it is read and not written, so
+// the target keeps it once, from source 1; a source that no longer begins
+// with it ends the run with an error naming it. The line is still hashed in
+// its source's checksum.
 void joinFiles(const QStringList &sources, const QString &target, PixelProgress &bar, JoinHost &host,
-               JoinPage page, const std::optional<SetChecksums> &checksums = std::nullopt);
+               JoinPage page, const std::optional<SetChecksums> &checksums = std::nullopt,
+               const QByteArray &repeatedLine = {});
 
 } // namespace corvane

@@ -9,14 +9,19 @@ namespace corvane {
 
 std::vector<FileStream> openJoinSources(const QStringList &sources, const QString &target)
 {
-    allowOpenFiles(sources.size());
+    // A set of more files than the process may hold open at once is checked
+    // file by file here, and each is opened again at its turn.
+    const bool holdAll = allowOpenFiles(sources.size());
     // Opening is the one truthful test of "can be read": it meets the
     // system's permissions, the file's kind and the program's own holds as
     // the copy will. Nothing is read yet.
     std::vector<FileStream> opened;
     opened.reserve(size_t(sources.size()));
-    for (const QString &source : sources)
+    for (const QString &source : sources) {
         opened.push_back(FileStream::openRead(source));
+        if (!holdAll)
+            opened.back().close();
+    }
     refuseIfNotReplaceable(target);
     refuseIfCannotCreate(target);
     return opened;

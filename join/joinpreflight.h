@@ -20,6 +20,8 @@ namespace corvane {
 // open file" or "Cannot create file" with the system's reason.
 // The sources stay open, in their order, until each is copied: one removed
 // meanwhile is still read whole (on Windows none can be removed while open).
+// A set of more sources than the process may hold open at once is returned
+// closed, each checked, to be opened again at its turn.
 std::vector<FileStream> openJoinSources(const QStringList &sources, const QString &target);
 
 // An existing target whose size differs from the sources' total: a set with

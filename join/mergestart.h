@@ -33,14 +33,19 @@ FoundSet findMergeSet(const QString &firstPart);
 
 // The checks between the parts found and the join, in order: the page's
 // input checks (for the target `output`), a checksum file of the set (read
-// by the set's merged name) that must list exactly these parts, and the
-// question before parts that look like two different splits. `go` is false
-// when a check failed (its message shown) or the question was answered No;
-// otherwise `checksums` holds the set's checksum file, if it has one, for
-// the join to check the bytes against.
+// by the set's merged name) that must list exactly these parts, the
+// question before parts that look like two different splits, and, for a
+// set whose parts 2 ... n begin with part 1's first line, the question
+// whether to keep that line once (Yes by default). Parts cut at line ends,
+// which differ in size, are no sign of two splits (join/splitsetfit.h).
+// `go` is false when a check failed (its message shown) or the question
+// about two splits was answered No; otherwise `checksums` holds the set's
+// checksum file, if it has one, for the join to check the bytes against,
+// and `repeatedLine` the line to keep once, if so answered.
 struct MergeStart {
     bool go = false;
     std::optional<SetChecksums> checksums;
+    QByteArray repeatedLine;
 };
 MergeStart checkMergeStart(const QStringList &parts, const QString &mergedName, const QString &output,
                            DialogService &dialogs);

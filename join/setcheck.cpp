@@ -77,7 +77,7 @@ SetChecksumFile findSetChecksums(const QString &mergedName)
 }
 
 std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStringList &listedParts,
-                                       const SizeOf &sizeOf)
+                                       const SizeOf &sizeOf, bool cutAtLineEnds)
 {
     const QStringList &parts = checksums.parts;
     if (parts.isEmpty())
@@ -90,7 +90,7 @@ std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStr
         if (!firstSize)
             firstSize = size;
         const bool last = i == parts.size() - 1;
-        if (last ? *size > *firstSize : *size != *firstSize)
+        if (!cutAtLineEnds && (last ? *size > *firstSize : *size != *firstSize))
             return misfitPartMessage(parts.at(i), *size, *firstSize, checksums);
     }
     for (qsizetype i = 0; i < listedParts.size(); ++i) {

@@ -47,8 +47,10 @@ using SizeOf = std::function<std::optional<int64_t>(const QString &)>;
 // larger), the page lists exactly those parts in that order, and no unlisted
 // part follows the last. A checksum file that lists no part (only the merged
 // file's own line) leaves the parts unchecked.
+// Parts cut at line ends (join/splitsetfit.h) have sizes of their own: only
+// their presence is checked.
 std::optional<QString> setCheckFailure(const SetChecksums &checksums, const QStringList &listedParts,
-                                       const SizeOf &sizeOf);
+                                       const SizeOf &sizeOf, bool cutAtLineEnds = false);
 
 // What the digests computed while the set was joined say: nothing when they
 // match the checksum file, else the number (from 0) of the first part that

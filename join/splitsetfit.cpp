@@ -1,5 +1,11 @@
 #include "join/splitsetfit.h"
 
+#include "platform/error.h"
+#include "platform/filestream.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace corvane {
 
 std::optional<PartMisfit> firstMisfitPart(const QStringList &parts,
@@ -19,6 +25,36 @@ std::optional<PartMisfit> firstMisfitPart(const QStringList &parts,
             return PartMisfit{parts.at(i), *size, *first};
     }
     return std::nullopt;
+}
+
+bool partsEndAtLineEnds(const QStringList &parts)
+{
+    std::vector<int64_t> sizes;
+    for (const QString &part : parts)
+        sizes.push_back(regularFileSize(part).value_or(0));
+    const int64_t largest = sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const int64_t size = sizes[size_t(i)];
+        if (size == 0)
+            return false;
+        if (size == largest)
+            continue;
+        char last = 0;
+        try {
+            if (FileStream::openRead(parts.at(i)).readAt(&last, 1, size - 1) != 1)
+                return false;
+        } catch (const Error &) {
+            continue;
+        }
+        if (last != '\n')
+            return false;
+    }
+    return true;
+}
+
+bool setCutAtLineEnds(const QStringList &parts, bool firstLineRepeated)
+{
+    return firstMisfitPart(parts, regularFileSize) && (firstLineRepeated || partsEndAtLineEnds(parts));
 }
 
 QString mixedSetWarningText(const PartMisfit &misfit)

@@ -27,4 +27,16 @@ std::optional<PartMisfit> firstMisfitPart(const QStringList &parts,
 // The warning asked before such a set is joined.
 QString mixedSetWarningText(const PartMisfit &misfit);
 
+// A split at line ends or by records makes parts of many sizes, each ending
+// with a line feed, but for the last and those cut inside a line longer than
+// the size, which are the largest of the set, the last included. True when the parts are so (the
+// last byte of each but the last is read; a part that cannot be read is left
+// to the join).
+bool partsEndAtLineEnds(const QStringList &parts);
+
+// Whether the parts, whose sizes do not fit a split by bytes, are those of a
+// split at line ends (a set with its first line repeated in every part is
+// one); false when their sizes fit.
+bool setCutAtLineEnds(const QStringList &parts, bool firstLineRepeated);
+
 } // namespace corvane

@@ -184,7 +184,8 @@ void renameReplacing(const QString &from, const QString &to);
 bool renameIfFree(const QString &from, const QString &to);
 
 // Lets the process hold at least `count` more files open at once, as far as
-// the system allows (a join holds all its sources open from its start).
-void allowOpenFiles(int64_t count);
+// the system allows (a join holds its sources open from its start); false
+// when the system's limit is lower.
+bool allowOpenFiles(int64_t count);
 
 } // namespace corvane

@@ -407,17 +407,17 @@ bool renameIfFree(const QString &from, const QString &to)
     return true;
 }
 
-void allowOpenFiles(int64_t count)
+bool allowOpenFiles(int64_t count)
 {
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return;
+        return true;
     // Room for the toolkit's own descriptors beside the files.
     const rlim_t wanted = static_cast<rlim_t>(std::max<int64_t>(count, 0)) + 256;
     if (limit.rlim_cur >= wanted)
-        return;
+        return true;
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-    ::setrlimit(RLIMIT_NOFILE, &limit);
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= wanted;
 }
 
 } // namespace corvane

@@ -169,7 +169,9 @@ namespace {
 // A read or write at a given offset. On a handle opened for plain (not
 // overlapped) use the system moves the handle's own file pointer to the end
 // of every such call: the streams keep their position themselves and always
-// say where, so that a read at an offset leaves the next read() where it was.
+// say where, so that a read at an offset (the encoding mark of a text to add,
+// the thread that finds where a split's parts end) leaves the next read()
+// where it was.
 OVERLAPPED placedAt(int64_t offset)
 {
     OVERLAPPED where{};
@@ -308,6 +310,7 @@ bool renameIfFree(const QString &from, const QString &to)
 }
 
 // Win32 handles are not counted against a limit of this kind.
-void allowOpenFiles(int64_t) {}
+// Handles are limited only by memory.
+bool allowOpenFiles(int64_t) { return true; }
 
 } // namespace corvane

@@ -100,6 +100,20 @@ void HashFeed::post(const char *buffer, int64_t size)
     work_.notify_all();
 }
 
+void HashFeed::feedLane(int laneNumber, const char *data, int64_t size)
+{
+    Lane &lane = *lanes_.at(size_t(laneNumber));
+    std::unique_lock<std::mutex> lock(mutex_);
+    hashed_.wait(lock, [&] { return lane.queue.empty() && !lane.busy; });
+    if (lane.failure)
+        return; // raised by finish()
+    try {
+        lane.hash.update(data, size);
+    } catch (...) {
+        lane.failure = std::current_exception();
+    }
+}
+
 Sha256Digest HashFeed::finish(int laneNumber)
 {
     Lane &lane = *lanes_.at(size_t(laneNumber));

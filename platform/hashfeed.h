@@ -36,6 +36,9 @@ public:
     // lane. The caller may go on reading the buffer (to write it out), but
     // not change it.
     void post(const char *buffer, int64_t size);
+    // Hashes bytes in one lane only (bytes a copy writes that are not the
+    // source's, or reads that it does not write), after all posted before.
+    void feedLane(int lane, const char *data, int64_t size);
     // Waits until the lane has hashed everything posted, then gives its
     // digest and starts it again from nothing. Raises the lane's failure.
     Sha256Digest finish(int lane);

@@ -18,6 +18,11 @@ struct RunProgress {
     int64_t units = 0;
     int64_t bytesDone = 0;
     int64_t totalBytes = 0;
+    // The count of units is what the run expects until it knows.
+    bool unitsAbout = false;
+    // While a split reads where its parts end before it writes them: how far
+    // it has read, of totalBytes; -1 at any other time.
+    int64_t planned = -1;
 };
 
 // What a run asks of the window around it while it copies. Without a window

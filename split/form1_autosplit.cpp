@@ -11,6 +11,7 @@
 #include "split/Unit5.h"
 #include "split/partsize.h"
 #include "split/splitengine.h"
+#include "split/partplan.h"
 #include "split/splitsettings.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using corvane::kSizePresets;
 
@@ -40,6 +42,7 @@ std::optional<int64_t> existingFileSize(const QString &name)
 void applyPreset(TForm1 &form, const corvane::SizePreset &preset)
 {
     // The unit comes first, so the size text's change sees the preset's unit.
+    form.PartsBox->clear();
     form.ComboBox1->setCurrentIndex(preset.unitIndex);
     const QString text = QString::fromLatin1(preset.sizeText);
     const bool unchanged = form.InBytes->text() == text;
@@ -114,6 +117,11 @@ public:
             == corvane::Answer::Yes;
     }
     bool writeChecksums() override { return form_.ChecksumBox->isChecked(); }
+    corvane::CutRule cutRule() override { return form_.autoSplitCutRule(); }
+    void waitForPlan(corvane::ThreadWork &work, const std::function<void(int64_t)> &progress) override
+    {
+        form_.waitForCopyDuringRun(work, progress);
+    }
     bool writeJoinScripts() override { return form_.JoinScriptsBox->isChecked(); }
     bool confirmBeforeStart(const QString &text) override { return form_.dialogs().confirm(text); }
     bool warnBeforeStart(const QString &text) override { return form_.dialogs().warnDefaultNo(text); }
@@ -177,6 +185,7 @@ void TForm1::buildAutoSplitPage()
     sizeRow->addStretch(1);
     sizeBlock->addWidget(Label4);
     sizeBlock->addLayout(sizeRow);
+    buildCutChoices(*sizeRow, *sizeBlock);
 
     Panel11 = ui::panel(TabSheet2, QStringLiteral("Panel11"));
     auto *outputBlock = new QVBoxLayout(Panel11);
@@ -262,6 +271,9 @@ void TForm1::BitBtn3Click()
     const int64_t kilobytes = existingFileSize(OpenDialog2.fileName).value_or(0) / 1024;
     Label15->setText(QStringLiteral("Selected File Size: ") + QString::number(kilobytes) + QStringLiteral(" KB"));
     Edit8->setText(corvane::path::extractFilePath(Edit1->text()));
+    // A file named .csv or .tsv is cut by records; other files as the user chose.
+    RecordsBox->setChecked(corvane::namesRecordFile(OpenDialog2.fileName) || corvane::recordsWanted());
+    fillSizeFromParts();
     showPartCount();
 }
 
@@ -286,8 +298,14 @@ void TForm1::InBytesChange()
 
 void TForm1::showPartCount()
 {
-    PartCountLabel->setText(shownPartSize_ ? corvane::partCountText(existingFileSize(Edit1->text()), *shownPartSize_)
-                                           : QString());
+    const corvane::CutRule rule = autoSplitCutRule();
+    const std::optional<int64_t> size = existingFileSize(Edit1->text());
+    QString text;
+    if (rule == corvane::CutRule{})
+        text = shownPartSize_ ? corvane::partCountText(size, *shownPartSize_) : QString();
+    else if (size && (shownPartSize_ || rule.equalParts > 0))
+        text = cutPartCountText(*size);
+    PartCountLabel->setText(text);
 }
 
 void TForm1::BitBtn31Click() { applyPreset(*this, kSizePresets[0]); }
@@ -312,12 +330,18 @@ void TForm1::BitBtn4Click()
     }
     const int64_t partSize = corvane::partSizeInBytes(InBytes->text(), ComboBox1->currentText());
     // Refused before anything is touched: a size the engine cannot use, or
-    // more parts than a split may number.
-    if (const std::optional<QString> refusal = corvane::splitRefusal(partSize, existingFileSize(Edit1->text()))) {
-        dialogs().plain(*refusal);
-        return;
+    // more parts than a split by bytes may number (at line ends the split
+    // counts them). Equal parts take no size.
+    const corvane::CutRule rule = autoSplitCutRule();
+    const std::optional<int64_t> countedSize =
+        rule.at == corvane::CutAt::Bytes ? existingFileSize(Edit1->text()) : std::nullopt;
+    if (rule.equalParts == 0) {
+        if (const std::optional<QString> refusal = corvane::splitRefusal(partSize, countedSize)) {
+            dialogs().plain(*refusal);
+            return;
+        }
     }
-    SplitFile(Edit1->text(), static_cast<int32_t>(partSize));
+    SplitFile(Edit1->text(), static_cast<int32_t>(std::clamp<int64_t>(partSize, 0, corvane::kMaxPartSize)));
 }
 
 void TForm1::SplitFile(const QString &sourcePath, int32_t partSize)

@@ -80,4 +80,11 @@ QString writeJoinScripts(const QString &folder, const JoinScriptSet &set)
     return notWritten.join(QStringLiteral("\r\n\r\n"));
 }
 
+QString noJoinScriptsForRepeatedLineMessage()
+{
+    return QStringLiteral("No join scripts were written: every part after the first begins with the file's first "
+                          "line again, which the scripts would keep in every part. Join these parts with Auto "
+                          "Merge Files or corvane merge, which keep that line once.");
+}
+
 } // namespace corvane

@@ -20,4 +20,8 @@ void removeStaleJoinScripts(const QString &folder, const QString &setFileName);
 // errors.
 QString writeJoinScripts(const QString &folder, const JoinScriptSet &set);
 
+// What a split that repeats its first line in every part tells instead of
+// writing the scripts: a plain join would keep that line in every part.
+QString noJoinScriptsForRepeatedLineMessage();
+
 } // namespace corvane

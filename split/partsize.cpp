@@ -2,6 +2,8 @@
 
 #include "platform/intconv.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 int64_t unitFactor(const QString &unitText)
@@ -32,6 +34,17 @@ QString partCountText(std::optional<int64_t> sourceSize, int64_t partSize)
     if (*sourceSize % partSize == 0)
         text += parts == 1 ? QStringLiteral(", empty") : QStringLiteral(", the last one empty");
     return text + QLatin1Char(')');
+}
+
+SizeChoice equalPartSize(int64_t sourceSize, int64_t parts)
+{
+    int64_t size = std::max<int64_t>(1, sourceSize / parts + (sourceSize % parts != 0 ? 1 : 0));
+    int unit = 0;
+    while (size > kMaxPartSize && unit < 2) {
+        size = size / 1024 + (size % 1024 != 0 ? 1 : 0);
+        ++unit;
+    }
+    return {QString::number(size), unit};
 }
 
 QString partSizeLimitMessage()

@@ -32,6 +32,15 @@ int64_t partCount(int64_t sourceSize, int64_t partSize);
 // Empty when there is no source size or the part size is outside the limit.
 QString partCountText(std::optional<int64_t> sourceSize, int64_t partSize);
 
+// What the "Parts:" box writes into the size box and unit list for N parts
+// of a source: a Nth of its size, rounded up, in bytes; in KB or MB (again
+// rounded up) when that many bytes would not fit the size box.
+struct SizeChoice {
+    QString sizeText;
+    int unitIndex = 0;
+};
+SizeChoice equalPartSize(int64_t sourceSize, int64_t parts);
+
 QString partSizeLimitMessage();
 QString partCountLimitMessage();
 

@@ -5,8 +5,10 @@
 // engine runs the same under the page and under a test or benchmark.
 #include "platform/dialogservice.h"
 #include "platform/paths.h"
+#include "platform/threadwork.h"
 #include "platform/unitofwork.h"
 #include "split/partnaming.h"
+#include "split/partplan.h"
 
 #include <QString>
 #include <cstdint>
@@ -55,6 +57,22 @@ public:
     virtual bool warnBeforeStart(const QString &text) { (void)text; return false; }
     // The split goes on with this part size instead, which the page shows.
     virtual void partSizeChosen(int64_t partSize) { (void)partSize; }
+    // What a split by records tells at its end (parts larger than the size,
+    // a quote never closed): a plain message unless the host says otherwise.
+    virtual void tellNotes(const QString &notes) { plainMessage(notes); }
+    // Where the parts end: by bytes unless the host says otherwise.
+    virtual CutRule cutRule() { return {}; }
+    // Whether where all the parts end is read before the first part is
+    // written (else part by part): always at line ends, where it takes a
+    // few reads at each part's end; by records when the file will still be
+    // cached when its parts are copied.
+    virtual bool planFirst(const CutRule &rule, int64_t sourceSize);
+    // Waits while where the parts end is read on a worker, as for a copy.
+    virtual void waitForPlan(ThreadWork &work, const std::function<void(int64_t done)> &progress)
+    {
+        (void)progress;
+        work.wait();
+    }
 };
 
 QString operationAbortedMessage();
@@ -99,6 +117,18 @@ QString partIsSourceMessage(const QString &partName);
 // Then the output folder's volume is asked whether it takes the parts
 // (split/splitroom.h): a refusal or a No there also comes before anything
 // is touched.
+//
+// With the host's cutRule() at line ends or by records, where the parts end
+// is read on a worker (split/partplan.h), in slices between which the
+// host's events are processed and a cancel stops the split: all of it
+// before the first part is written, or part by part (SplitHost::planFirst),
+// the count of parts then being what the split expects until it knows
+// (RunProgress::unitsAbout). Parts 2 ... n of a
+// split with the first line repeated get that line written before their
+// own bytes (and in their own checksums, not the whole file's). A split by
+// records that ends whole tells in a plain message of parts larger than the
+// size and of a quote never closed. With equal parts the part size is not
+// used (the volume is asked about parts of a Nth of the source).
 void splitFile(const QString &sourcePath, int64_t partSize, SplitHost &host,
                const path::Rules &rules = path::nativeRules());
 

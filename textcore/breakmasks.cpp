@@ -72,6 +72,27 @@ void breakMasksPortable(const unsigned char *p, int64_t blocks, BreakMasks *out)
     }
 }
 
+void recordMasksPortable(const unsigned char *p, int64_t blocks, RecordMasks *out)
+{
+    for (int64_t b = 0; b < blocks; ++b, p += 64) {
+        RecordMasks &m = out[b];
+#ifdef CORVANE_SSE2
+        m.lf = m.quote = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+            m.lf |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x0A))))) << (16 * i);
+            m.quote |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x22))))) << (16 * i);
+        }
+#else
+        m = RecordMasks{0, 0};
+        for (int i = 0; i < 64; ++i) {
+            m.lf |= uint64_t(p[i] == 0x0A) << i;
+            m.quote |= uint64_t(p[i] == 0x22) << i;
+        }
+#endif
+    }
+}
+
 namespace {
 
 bool processorHasAvx2()
@@ -97,8 +118,15 @@ BreakMasksFunction breakMasksFunction()
     return chosen;
 }
 
+RecordMasksFunction recordMasksFunction()
+{
+    static const RecordMasksFunction chosen = processorHasAvx2() ? recordMasksAvx2 : recordMasksPortable;
+    return chosen;
+}
+
 #ifndef CORVANE_AVX2_MASKS
 void breakMasksAvx2(const unsigned char *p, int64_t blocks, BreakMasks *out) { breakMasksPortable(p, blocks, out); }
+void recordMasksAvx2(const unsigned char *p, int64_t blocks, RecordMasks *out) { recordMasksPortable(p, blocks, out); }
 #endif
 
 } // namespace corvane

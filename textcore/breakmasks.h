@@ -36,4 +36,18 @@ void breakMasksAvx2(const unsigned char *p, int64_t blocks, BreakMasks *out);
 // For any processor: the reference the wider implementations must agree with.
 void breakMasksPortable(const unsigned char *p, int64_t blocks, BreakMasks *out);
 
+// The line feeds and double quotes of 64-byte blocks, for finding where the
+// lines and the records of a CSV or TSV file end: bit i is set when byte i of
+// the block is LF (0A) or '"' (22).
+struct RecordMasks {
+    uint64_t lf;
+    uint64_t quote;
+};
+
+using RecordMasksFunction = void (*)(const unsigned char *p, int64_t blocks, RecordMasks *out);
+
+RecordMasksFunction recordMasksFunction();
+void recordMasksAvx2(const unsigned char *p, int64_t blocks, RecordMasks *out);
+void recordMasksPortable(const unsigned char *p, int64_t blocks, RecordMasks *out);
+
 } // namespace corvane

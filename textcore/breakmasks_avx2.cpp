@@ -61,4 +61,19 @@ void breakMasksAvx2(const unsigned char *p, int64_t blocks, BreakMasks *out)
     }
 }
 
+void recordMasksAvx2(const unsigned char *p, int64_t blocks, RecordMasks *out)
+{
+    const __m256i lf = _mm256_set1_epi8(0x0A);
+    const __m256i quote = _mm256_set1_epi8(0x22);
+    for (int64_t b = 0; b < blocks; ++b, p += 64) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32));
+        const auto maskOf = [&](__m256i of) {
+            return uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, of))))
+                | uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, of)))) << 32;
+        };
+        out[b] = RecordMasks{maskOf(lf), maskOf(quote)};
+    }
+}
+
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "textcore/linebreakscanner.h"
 
 #include "textcore/breakmasks.h"
+#include "textcore/maskbits.h"
 
 #include <QtEndian>
 
@@ -8,24 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(_MSC_VER)
-#include <intrin.h>
-#endif
-
 namespace corvane {
 
 namespace {
-
-inline int lowestBit(uint64_t mask)
-{
-#if defined(_MSC_VER)
-    unsigned long bit;
-    _BitScanForward64(&bit, mask);
-    return int(bit);
-#else
-    return __builtin_ctzll(mask);
-#endif
-}
 
 // Bytes of UTF-8 text between two notes of its units.
 constexpr int64_t kUnitNoteBytes = int64_t(16) << 10;
@@ -156,7 +142,7 @@ int64_t LineBreakScanner::scanUtf8(const char *window, int64_t offset, int64_t s
             } else {
                 uint64_t candidates = lf | cr | (m.e2 & ~done);
                 while (candidates != 0) {
-                    const unsigned char *c = p + lowestBit(candidates);
+                    const unsigned char *c = p + lowestBitOf(candidates);
                     candidates &= candidates - 1;
                     if (c >= resume)
                         handle(c);

@@ -157,7 +157,10 @@ protected:
         const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
         const QColor window = palette().color(QPalette::Window);
         QPainter painter(this);
-        painter.setPen(colourStandingOut(window, palette().color(QPalette::WindowText), kControlContrast));
+        // Toward the active text colour also when the box is disabled: the
+        // greyed caption says it is off, and the box must still be seen.
+        painter.setPen(
+            colourStandingOut(window, palette().color(QPalette::Active, QPalette::WindowText), kControlContrast));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
 };

@@ -77,9 +77,9 @@ TEST_F(Keyboard, TabFollowsEachPageFromTopToBottomThenTheBottomBar)
         QList<QWidget *> stops;
     } pages[] = {
         {form->Autosplit1,
-         {form->Edit1, form->BitBtn3, form->InBytes, form->BitBtn31, form->BitBtn32, form->BitBtn33, form->BitBtn34,
-          form->BitBtn35, form->BitBtn4, form->Edit8, form->BitBtn41, form->ChecksumBox, form->JoinScriptsBox,
-          form->Memo1}},
+         {form->Edit1, form->BitBtn3, form->InBytes, form->PartsBox, form->BitBtn31, form->BitBtn32, form->BitBtn33,
+          form->BitBtn34, form->BitBtn35, form->LineEndsBox, form->BitBtn4, form->Edit8, form->BitBtn41,
+          form->ChecksumBox, form->JoinScriptsBox, form->Memo1}},
         {form->AutoMerge1, {form->Edit4, form->BitBtn26, form->ListBox2, form->Edit5, form->BitBtn27}},
         {form->ManualSplitPoints1,
          {form->BitBtn1, form->CheckBox1, form->BitBtn9, form->BitBtn10, form->BitBtn11, form->BitBtn12, form->Edit2,
@@ -94,7 +94,8 @@ TEST_F(Keyboard, TabFollowsEachPageFromTopToBottomThenTheBottomBar)
     for (const auto &page : pages) {
         page.page->trigger();
         SCOPED_TRACE(page.page->text().toStdString());
-        // The unit list is disabled until a size is typed, so Tab passes it.
+        // The unit list is disabled until a size is typed, and the records and
+        // first line boxes until "Cut at line ends" is checked, so Tab passes them.
         // Tab stops in the document, so the round ends there both ways.
         const QList<QWidget *> round = QList<QWidget *>{tabs} + page.stops + bottom;
         const qsizetype document = round.indexOf(form->SynEdit3->component());

@@ -70,3 +70,14 @@ TEST(ProgressLine, AFollowerTellsNothingBeforeTheFirstUnitThenTheSpeedOnceASecon
     EXPECT_EQ(follower.lineAt(run, 1000ms),
               "Part 2 of 4 \u00b7 1,907 MB of 3,815 MB \u00b7 1,907 MB/s \u00b7 about 1 s left");
 }
+
+TEST(ProgressLine, ASplitTellsItsReadingOfWhereThePartsEndAndACountItOnlyExpects)
+{
+    ProgressLineFollower follower('.');
+    RunProgress run{0, 0, 0, int64_t(3) << 30};
+    run.planned = int64_t(1) << 30;
+    EXPECT_EQ(follower.lineAt(run, 0ms), "Finding where the parts end \u00b7 1 GB of 3 GB");
+    run = {2, 31, int64_t(200) << 20, int64_t(3) << 30};
+    run.unitsAbout = true;
+    EXPECT_EQ(follower.lineAt(run, 250ms), "Part 2 of about 31 \u00b7 200 MB of 3 GB");
+}

@@ -80,6 +80,11 @@ TEST(Arguments, UsageErrorsSayWhatIsWrong)
         {{"split", "--size", "1", "a", "b"}, "split needs one FILE"},
         {{"split", "--output", "x", "--size", "1", "a"}, "unrecognized option '--output'"},
         {{"split", "--checksum=yes", "--size", "1", "a"}, "Unexpected value after '--checksum'."},
+        {{"split", "--header", "--size", "1", "a.csv"}, "--header needs --lines or --records"},
+        {{"split", "--header", "--parts", "2", "a.csv"}, "--header needs --lines or --records"},
+        {{"split", "--lines", "--header", "--join-scripts", "--size", "1", "a.csv"},
+         "--header and --join-scripts do not go together"},
+        {{"merge", "--lines", "a"}, "unrecognized option '--lines'"},
         {{"merge"}, "merge needs one FIRST_PART"},
         {{"merge", "--size", "1", "a"}, "unrecognized option '--size'"},
         {{"join", "a", "b"}, "join needs --output FILE"},
@@ -115,6 +120,26 @@ TEST(Arguments, EachCommandGetsItsOptionsAndFiles)
     EXPECT_FALSE(i.command.checksum);
     EXPECT_TRUE(i.command.joinScripts);
     EXPECT_TRUE(i.command.force);
+
+    // The ways to cut, each on its own.
+    const struct {
+        QStringList arguments;
+        bool lines, records, header;
+    } cuts[] = {
+        {{"split", "--size", "1", "a"}, false, false, false},
+        {{"split", "--size", "1", "--lines", "a"}, true, false, false},
+        {{"split", "--size", "1", "--records", "a"}, false, true, false},
+        {{"split", "--parts", "4", "--lines", "--header", "a"}, true, false, true},
+        {{"split", "--records", "--header", "--size", "1", "a"}, false, true, true},
+    };
+    for (const auto &c : cuts) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        i = parse(c.arguments);
+        ASSERT_EQ(i.kind, Invocation::Kind::Command) << i.error.toStdString();
+        EXPECT_EQ(i.command.lines, c.lines);
+        EXPECT_EQ(i.command.records, c.records);
+        EXPECT_EQ(i.command.header, c.header);
+    }
 
     i = parse({"merge", "-f", "-o", "/tmp/m.avi", "m.avi_part_1.avi"});
     ASSERT_EQ(i.kind, Invocation::Kind::Command);

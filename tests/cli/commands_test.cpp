@@ -33,8 +33,8 @@ TEST_F(Commands, HelpVersionAndUsageErrorsNeedNoDisplay)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.err.isEmpty());
     for (const char *word : {"corvane split", "corvane merge", "corvane join", "corvane verify", "--size",
-                             "--parts", "--checksum", "--join-scripts", "--into", "--output", "--force", "--page",
-                             "--version"})
+                             "--parts", "--lines", "--records", "--header", "--checksum", "--join-scripts", "--into",
+                             "--output", "--force", "--page", "--version"})
         EXPECT_TRUE(r.out.contains(word)) << word;
 
     r = run({"--version"});
@@ -97,6 +97,106 @@ TEST_F(Commands, SplitByPartsCountIntoAnotherFolder)
     EXPECT_EQ(readAll(dir.file("out/data_part_3")), "89");
     EXPECT_FALSE(QFileInfo::exists(dir.file("out/data_part_4")));
     EXPECT_FALSE(QFileInfo::exists(dir.file("data_part_1")));
+}
+
+// The parts each way to cut gives, as the page's boxes give them.
+TEST_F(Commands, SplitCutsAtLinesAndRecordsAsAsked)
+{
+    const QByteArray text = "ab\ncd\r\nefgh\nijklmnop\nq";
+    const QByteArray table = "id,note\n1,\"two\nlines\"\n2,x\n3,\"a \"\"long\"\" one\"\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList options;
+        QList<QByteArray> parts;
+        const char *said; // on standard error, "" for nothing
+    } cases[] = {
+        // As split -C 6 cuts: CR LF together, the long line cut at the size.
+        {"log.txt", text, {"--size", "6B", "--lines"}, {"ab\n", "cd\r\n", "efgh\n", "ijklmn", "op\nq"}, ""},
+        {"log.txt", text, {"--parts", "2", "--lines"}, {"ab\ncd\r\nefgh\n", "ijklmnop\nq"}, ""},
+        // The first line counted in the size; as split -C cuts, a rest of
+        // exactly the size ("nop\nq") is still cut after its last line end.
+        {"log.txt", text, {"--size", "8B", "--lines", "--header"},
+         {"ab\ncd\r\n", "ab\nefgh\n", "ab\nijklm", "ab\nnop\n", "ab\nq"}, ""},
+        // A file named .csv is cut by records: the quoted line break ends
+        // none, and the record larger than the size gets a part alone.
+        {"t.csv", table, {"--size", "12B", "--lines"},
+         {"id,note\n", "1,\"two\nlines\"\n", "2,x\n", "3,\"a \"\"long\"\" one\"\n"},
+         "2 parts are larger than the size: they hold one record each (parts 2 and 4)."},
+        {"t.txt", table, {"--size", "24B", "--records", "--header"},
+         {"id,note\n1,\"two\nlines\"\n", "id,note\n2,x\n", "id,note\n3,\"a \"\"long\"\" one\"\n"},
+         "1 part is larger than the size: it holds one record (part 3)."},
+        {"t.txt", table, {"--size", "12B", "--lines"},
+         {"id,note\n", "1,\"two\n", "lines\"\n2,x\n", "3,\"a \"\"long\"", "\" one\"\n"}, ""},
+        {"open.csv", "a\n\"b\nc\n", {"--size", "2B", "--lines"}, {"a\n", "\"b\nc\n"},
+         "A quote in the record that begins at byte 2 is never closed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.name + QStringLiteral(" ") + c.options.join(' ')).toStdString());
+        corvane::test::TempFolder folder;
+        folder.write(c.name, c.bytes);
+        const ProgramResult r = corvane::test::runProgram(program(), QStringList{"split"} + c.options + QStringList{c.name},
+                                                            folder.path());
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        if (*c.said)
+            EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        const QString extension = QFileInfo(c.name).suffix();
+        QList<QByteArray> written;
+        for (int k = 1; QFileInfo::exists(folder.file(QStringLiteral("%1_part_%2.%3").arg(c.name).arg(k).arg(extension)));
+             ++k)
+            written << readAll(folder.file(QStringLiteral("%1_part_%2.%3").arg(c.name).arg(k).arg(extension)));
+        EXPECT_EQ(written, c.parts);
+    }
+}
+
+// A set split with its first line in every part merges back into the file
+// that was split; its checksum file confirms it.
+TEST_F(Commands, MergeKeepsARepeatedFirstLineOnce)
+{
+    QByteArray table = "id,name,price\r\n";
+    for (int row = 0; row < 500; ++row)
+        table += QByteArray::number(row) + ",\"item\n" + QByteArray::number(row * 7) + "\"," + QByteArray::number(row % 13)
+            + "\r\n";
+    table.chop(2); // no line end after the last record
+    dir.write("prices.csv", table);
+    ProgramResult r = run({"split", "--size", "1KB", "--lines", "--header", "--checksum", "prices.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_GT(r.out.count('\n'), 5);
+    EXPECT_TRUE(readAll(dir.file("prices.csv_part_3.csv")).startsWith("id,name,price\r\n"));
+
+    QFile::rename(dir.file("prices.csv"), dir.file("original.csv"));
+    r = run({"merge", "prices.csv_part_1.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readAll(dir.file("prices.csv")), table);
+    EXPECT_FALSE(r.err.contains("Keep this line")) << "the question is answered, not shown: " << r.err.toStdString();
+    r = run({"verify", "prices.csv.sha256"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    // A changed byte after the repeated line is still found.
+    QByteArray part = readAll(dir.file("prices.csv_part_2.csv"));
+    part[20] = char(part[20] ^ 1);
+    corvane::test::writeAll(dir.file("prices.csv_part_2.csv"), part);
+    r = run({"verify", "prices.csv.sha256"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Part 2 of")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("SHA-256 checksum differs")) << r.err.toStdString();
+}
+
+TEST_F(Commands, APartCountOutsideTheLimitsIsRefused)
+{
+    dir.write("a.txt", "a\nb\n");
+    for (const char *count : {"0", "-1", "2147483648", "two"}) {
+        SCOPED_TRACE(count);
+        const ProgramResult r = run({"split", "--parts", count, "--lines", "a.txt"});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, QStringLiteral("corvane: '%1' is not a number of parts: give a whole number from 1 to "
+                                        "2147483647.\n")
+                             .arg(count)
+                             .toUtf8());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("a.txt_part_1.txt")));
 }
 
 TEST_F(Commands, TheChecksumFileIsOneThatSha256sumAccepts)

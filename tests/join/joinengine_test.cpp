@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 using corvane::Answer;
 using corvane::JoinPage;
 using corvane::MessageForm;
@@ -319,6 +323,28 @@ TEST_F(Engine, ASourceRemovedDuringTheRunIsStillJoinedWhole)
         EXPECT_EQ(host.dialogService.messageTexts().last(), "Target File Created: " + target);
     }
 }
+
+#ifndef _WIN32
+// A set of more sources than the process may hold open at once is joined
+// too: each is checked before the run and opened again at its turn.
+TEST_F(Engine, ASetOfMoreSourcesThanMayBeOpenAtOnceIsJoinedWhole)
+{
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = limit.rlim_max = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    QStringList sources;
+    QByteArray expected;
+    for (int k = 0; k < 600; ++k) {
+        const QByteArray bytes = QByteArray::number(k) + ',';
+        sources << dir.write(QStringLiteral("s%1.txt").arg(k), bytes);
+        expected += bytes;
+    }
+    host.dialogService.answer(Answer::Yes);
+    EXPECT_EQ(errorOf(sources, target, JoinPage::JoinAny), QString());
+    EXPECT_EQ(corvane::test::readAll(target), expected);
+}
+#endif
 
 // The joined file takes the target's name only once it is whole: when that
 // last step fails (a folder now stands there), the run ends with the create

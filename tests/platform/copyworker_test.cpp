@@ -302,6 +302,24 @@ TEST_F(CopyWorkerTest, AHashFeedHashesTheBytesItCopiesInEveryLane)
     EXPECT_EQ(hashes.finish(1), sha256Of(QByteArray()));
 }
 
+// Bytes fed to one lane between copies come in that lane's digest where
+// they were fed, after the bytes copied before, and in no other lane.
+TEST_F(CopyWorkerTest, BytesFedToOneLaneStandBetweenTheCopiesInThatLaneOnly)
+{
+    const QByteArray large = test::patternBytes(4 * HashFeed::kBufferSize + 99, 6);
+    const QString largePath = dir.write("large.bin", large);
+    HashFeed hashes(2);
+    {
+        FileStream source = FileStream::openRead(largePath);
+        FileStream target = FileStream::create(targetPath);
+        CopyWorker(target, source, large.size() - 10, {}, TargetAfterCopy::StaysOpen, &hashes).finish();
+        hashes.feedLane(0, "header\n", 7);
+        CopyWorker(target, source, 10, {}, TargetAfterCopy::StaysOpen, &hashes).finish();
+    }
+    EXPECT_EQ(hashes.finish(0), sha256Of(large.first(large.size() - 10) + "header\n" + large.last(10)));
+    EXPECT_EQ(hashes.finish(1), sha256Of(large));
+}
+
 // A lane whose thread the system will not start fails the feed with the
 // starter's error, after the lane started before it has stopped: a thread
 // destroyed while it runs would abort the program.

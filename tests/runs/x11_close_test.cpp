@@ -183,7 +183,8 @@ TEST_F(DesktopClose, OnTheMainWindowDuringAMergeIsShownAndTakenAtItsEnd)
         return !child.lines().filter(QStringLiteral("question: All files will be joined")).isEmpty()
                || !child.running();
     })) << "the merge did not start";
-    ASSERT_FALSE(QFileInfo::exists(target)) << "the merge ended before the close";
+    // While it runs, the target's name holds at most an empty file.
+    ASSERT_LT(QFileInfo(target).size(), bytes.size()) << "the merge ended before the close";
     ASSERT_TRUE(desktop.close(kMainWindow));
 
     // The merge cannot stop halfway: it ends whole, then the program ends

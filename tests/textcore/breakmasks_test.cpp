@@ -57,4 +57,30 @@ TEST(BreakMasks, TheChosenImplementationAgreesWithThePortableOneFromAnyAddress)
     }
 }
 
+TEST(RecordMasks, TellLineFeedsAndQuotesAndTheChosenOnesAgreeWithThePortableOnes)
+{
+    constexpr int64_t kBlocks = 65;
+    std::vector<unsigned char> bytes = mixedBytes(kBlocks * 64 + 64, 9);
+    for (size_t i = 0; i < bytes.size(); i += 7)
+        bytes[i] = '"';
+    for (size_t offset : {0, 1, 31, 33}) {
+        SCOPED_TRACE(offset);
+        std::vector<RecordMasks> chosen(kBlocks), portable(kBlocks);
+        recordMasksFunction()(bytes.data() + offset, kBlocks, chosen.data());
+        recordMasksPortable(bytes.data() + offset, kBlocks, portable.data());
+        for (int64_t b = 0; b < kBlocks; ++b) {
+            uint64_t lf = 0, quote = 0;
+            for (int i = 0; i < 64; ++i) {
+                const unsigned char byte = bytes[offset + size_t(b * 64 + i)];
+                lf |= uint64_t(byte == '\n') << i;
+                quote |= uint64_t(byte == '"') << i;
+            }
+            ASSERT_EQ(portable[size_t(b)].lf, lf) << "block " << b;
+            ASSERT_EQ(portable[size_t(b)].quote, quote) << "block " << b;
+            ASSERT_EQ(chosen[size_t(b)].lf, lf) << "block " << b;
+            ASSERT_EQ(chosen[size_t(b)].quote, quote) << "block " << b;
+        }
+    }
+}
+
 } // namespace
