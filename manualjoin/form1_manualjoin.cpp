@@ -32,12 +32,8 @@ public:
     corvane::EditorText document;
 };
 
-QWidget *bar(QWidget *page, const QString &name)
-{
-    QWidget *panel = corvane::ui::panel(page, name);
-    panel->setFixedHeight(49);
-    return panel;
-}
+// A bar 49 pixels high, or higher when the desktop's font needs more.
+constexpr int kBarHeight = 49;
 
 // The closing steps of both add commands: the whole text rewritten as one
 // more undoable edit, the caret after the last character, the focus in the
@@ -60,7 +56,7 @@ void TForm1::buildManualJoinPage()
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    Panel6 = bar(TabSheet4, QStringLiteral("Panel6"));
+    Panel6 = corvane::ui::panel(TabSheet4, QStringLiteral("Panel6"));
     auto *top = new QHBoxLayout(Panel6);
     top->setContentsMargins(14, 12, 14, 12);
     BitBtn30 = corvane::ui::button(Panel6, QStringLiteral("BitBtn30"), QStringLiteral("Add File to the end"),
@@ -72,6 +68,7 @@ void TForm1::buildManualJoinPage()
     top->addWidget(BitBtn28);
     top->addStretch(1);
     top->addWidget(CheckBox3);
+    corvane::ui::fixPanelHeight(*Panel6, kBarHeight);
 
     Panel7 = new QFrame(TabSheet4);
     Panel7->setObjectName(QStringLiteral("Panel7"));
@@ -82,13 +79,14 @@ void TForm1::buildManualJoinPage()
     caption->setAlignment(Qt::AlignCenter);
     viewArea->addWidget(caption, 0, 0);
 
-    Panel8 = bar(TabSheet4, QStringLiteral("Panel8"));
+    Panel8 = corvane::ui::panel(TabSheet4, QStringLiteral("Panel8"));
     auto *bottom = new QHBoxLayout(Panel8);
     bottom->setContentsMargins(14, 12, 14, 12);
     BitBtn29 = corvane::ui::button(Panel8, QStringLiteral("BitBtn29"), QStringLiteral("Save File"),
                                    QStringLiteral("document-save"));
     bottom->addStretch(1);
     bottom->addWidget(BitBtn29);
+    corvane::ui::fixPanelHeight(*Panel8, kBarHeight);
 
     page->addWidget(Panel6);
     page->addWidget(Panel7, 1);

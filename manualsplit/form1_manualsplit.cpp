@@ -92,7 +92,6 @@ void TForm1::buildManualSplitPage()
 
     // Top bar: Open File, the file's size, Word Wrap.
     Panel5 = corvane::ui::panel(TabSheet1, QStringLiteral("Panel5"));
-    Panel5->setFixedHeight(49);
     auto *top = new QHBoxLayout(Panel5);
     top->setContentsMargins(14, 12, 14, 10);
     BitBtn1 = corvane::ui::button(Panel5, QStringLiteral("BitBtn1"), QStringLiteral("Open File"),
@@ -105,11 +104,12 @@ void TForm1::buildManualSplitPage()
     top->addSpacing(19);
     top->addWidget(Label2, 1);
     top->addWidget(CheckBox1);
+    // Each bar grows when the desktop's font needs more than designed.
+    corvane::ui::fixPanelHeight(*Panel5, 49);
 
     // Navigation bar: down by lines and go to line; up by lines, Select All
     // and Deselect.
     Panel3 = corvane::ui::panel(TabSheet1, QStringLiteral("Panel3"));
-    Panel3->setFixedHeight(66);
     auto *rows = new QGridLayout(Panel3);
     rows->setContentsMargins(14, 6, 14, 6);
     rows->setHorizontalSpacing(3);
@@ -166,6 +166,7 @@ void TForm1::buildManualSplitPage()
     rows->addLayout(goTo, 0, 5, Qt::AlignLeft);
     rows->addLayout(selection, 1, 5, Qt::AlignLeft);
     rows->setColumnStretch(6, 1);
+    corvane::ui::fixPanelHeight(*Panel3, 66);
 
     // The view's panel: its caption shows while the view is hidden.
     Original_Code = new QFrame(TabSheet1);
@@ -180,7 +181,6 @@ void TForm1::buildManualSplitPage()
 
     // Bottom bar: the selection's size and Cut and Save.
     Panel4 = corvane::ui::panel(TabSheet1, QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(49);
     auto *bottom = new QHBoxLayout(Panel4);
     bottom->setContentsMargins(14, 12, 14, 12);
     Label1 = corvane::ui::label(Panel4, QStringLiteral("Label1"), QString());
@@ -190,6 +190,7 @@ void TForm1::buildManualSplitPage()
     corvane::ui::keepDesignSize(*BitBtn2, {117, 25});
     bottom->addWidget(Label1, 1);
     bottom->addWidget(BitBtn2);
+    corvane::ui::fixPanelHeight(*Panel4, 49);
 
     page->addWidget(Panel5);
     page->addWidget(Panel3);

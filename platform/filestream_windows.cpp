@@ -165,31 +165,34 @@ void FileStream::seek(int64_t position)
     position_ = position;
 }
 
+namespace {
+// A read or write at a given offset. On a handle opened for plain (not
+// overlapped) use the system moves the handle's own file pointer to the end
+// of every such call: the streams keep their position themselves and always
+// say where, so that a read at an offset (the encoding mark of a text to add,
+// the thread that finds where a split's parts end) leaves the next read()
+// where it was.
+OVERLAPPED placedAt(int64_t offset)
+{
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return where;
+}
+} // namespace
+
 int64_t FileStream::read(char *buffer, int64_t count)
 {
-    // Read at the stream's own position, never at the handle's file pointer:
-    // a read at an offset (readAt, e.g. on the thread that finds where a
-    // split's parts end) moves that pointer on a synchronous handle.
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(position_);
-    at.OffsetHigh = static_cast<DWORD>(position_ >> 32);
-    DWORD done = 0;
-    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, &at)) {
-        if (::GetLastError() == ERROR_HANDLE_EOF)
-            return 0;
-        throw Error(streamReadErrorMessage());
-    }
+    const int64_t done = readAt(buffer, count, position_);
     position_ += done;
     return done;
 }
 
 int64_t FileStream::readAt(char *buffer, int64_t count, int64_t offset) const
 {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    OVERLAPPED where = placedAt(offset);
     DWORD done = 0;
-    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, &at)) {
+    if (count > 0 && !windows::sys::ReadFile(handle_.native(), buffer, chunkOf(count), &done, &where)) {
         if (::GetLastError() == ERROR_HANDLE_EOF)
             return 0;
         throw Error(streamReadErrorMessage());
@@ -201,7 +204,8 @@ void FileStream::write(const char *buffer, int64_t count)
 {
     while (count > 0) {
         DWORD done = 0;
-        if (!windows::sys::WriteFile(handle_.native(), buffer, chunkOf(count), &done, nullptr) || done == 0)
+        OVERLAPPED where = placedAt(position_);
+        if (!windows::sys::WriteFile(handle_.native(), buffer, chunkOf(count), &done, &where) || done == 0)
             throw Error(streamWriteErrorMessage());
         buffer += done;
         count -= done;

@@ -90,6 +90,7 @@ setlocal EnableExtensions DisableDelayedExpansion
 set "corvane_rc=1"
 set "corvane_cp="
 set "corvane_tmp="
+set "corvane_tmpdir="
 )";
 
 // Names that are not ASCII need the UTF-8 code page while the script runs:
@@ -114,19 +115,36 @@ QByteArray digestLines(const QString &name)
           "if not defined corvane_digest set \"corvane_digest=%%h\"\n";
 }
 
+// A folder of this run's own for the tool's output, made where nothing
+// stands yet: the processor's random numbers start from the clock, so two
+// scripts started in the same second draw the same ones, and a name drawn
+// by one must not be taken by the other (mkdir fails where a folder
+// stands).
+const char *const kTemporaryFolder = R"(set "corvane_tmpbase=."
+if defined TEMP set "corvane_tmpbase=%TEMP%"
+set "corvane_tries=0"
+:make_tmp
+set "corvane_tmpdir="
+set /a corvane_tries+=1
+if %corvane_tries% gtr 100 goto :no_tmp
+set "corvane_tmpdir=%corvane_tmpbase%\corvane-join-%RANDOM%-%RANDOM%"
+mkdir "%corvane_tmpdir%" >nul 2>nul
+if errorlevel 1 goto :make_tmp
+set "corvane_tmp=%corvane_tmpdir%\digest.txt"
+)";
+
 // Finds a tool that gives checksums on the PATH (never in the parts'
 // folder), trying it on this script's own file.
 QByteArray toolLines(const QString &scriptName)
 {
-    return "set \"corvane_tmp=corvane-join-%RANDOM%.tmp\"\n"
-           "if defined TEMP set \"corvane_tmp=%TEMP%\\corvane-join-%RANDOM%.tmp\"\n"
-           "set \"corvane_certutil=\"\n"
-           "set \"corvane_powershell=\"\n"
-           "for %%x in (certutil.exe) do set \"corvane_certutil=%%~$PATH:x\"\n"
-           "for %%x in (powershell.exe) do set \"corvane_powershell=%%~$PATH:x\"\n"
-           "set \"corvane_tool=certutil\"\n"
-           "set \"corvane_skip=skip=1\"\n"
-           "if not defined corvane_certutil goto :try_powershell\n"
+    return QByteArray(kTemporaryFolder)
+        + "set \"corvane_certutil=\"\n"
+          "set \"corvane_powershell=\"\n"
+          "for %%x in (certutil.exe) do set \"corvane_certutil=%%~$PATH:x\"\n"
+          "for %%x in (powershell.exe) do set \"corvane_powershell=%%~$PATH:x\"\n"
+          "set \"corvane_tool=certutil\"\n"
+          "set \"corvane_skip=skip=1\"\n"
+          "if not defined corvane_certutil goto :try_powershell\n"
         + digestLines(scriptName)
         + "if defined corvane_digest goto :checksums\n"
           ":try_powershell\n"
@@ -137,6 +155,9 @@ QByteArray toolLines(const QString &scriptName)
         + "if defined corvane_digest goto :checksums\n"
           ":no_tool\n"
           "echo Neither certutil nor PowerShell gives checksums here: the parts' checksums are not checked.\n"
+          "goto :join\n"
+          ":no_tmp\n"
+          "echo No temporary folder can be made for the checksums: the parts' checksums are not checked.\n"
           "goto :join\n"
           ":checksums\n";
 }
@@ -269,7 +290,7 @@ JoinScript windowsJoinScript(const JoinScriptSet &set)
         + errorLine("The names of these parts need the UTF-8 code page 65001, which this command processor "
                     "does not offer: nothing was joined.")
         + ":end\n"
-          "if defined corvane_tmp del /f /q \"%corvane_tmp%\" >nul 2>nul\n"
+          "if defined corvane_tmpdir rd /s /q \"%corvane_tmpdir%\" >nul 2>nul\n"
           "if defined corvane_cp chcp %corvane_cp% >nul 2>nul\n"
           // Started by a double click, the window would close before its
           // last words are read.

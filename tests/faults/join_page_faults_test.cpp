@@ -4,6 +4,7 @@
 // join goes through.
 #include "page_fault_fixture.h"
 
+#include "platform/volume.h"
 #include "support/error_text.h"
 #include "support/special_files.h"
 #include "widgets/pixelprogressbar.h"
@@ -157,9 +158,13 @@ protected:
         joinButton()->click();
     }
 
+    // A folder of the test's, in the system's own spelling as the pages show
+    // paths, with its trailing separator.
+    QString folderNamed(const QString &name) const { return QDir::toNativeSeparators(dir.file(name + "/")); }
+
     void runFault(const JoinFault &c)
     {
-        const JoinRun run = prepare(dir.file("first/"));
+        const JoinRun run = prepare(folderNamed("first"));
         // The old file holds as many bytes as the sources: no size warning.
         const QByteArray old = test::patternBytes(run.joined.size(), 99);
         if (c.overAnOldFile)
@@ -183,7 +188,7 @@ protected:
         // With the fault gone, a new join goes through.
         faults::clearFaults();
         dialogs.clear();
-        const JoinRun again = prepare(dir.file("again/"));
+        const JoinRun again = prepare(folderNamed("again"));
         join(again);
         EXPECT_TRUE(dialogs.failureReports.isEmpty());
         EXPECT_EQ(dialogs.messageTexts().value(1), "Target File Created: " + again.target);
@@ -220,7 +225,7 @@ protected:
     {
         JoinRun run;
         run.sources = writeSources(folder, "piece_part_1.bin", run);
-        run.target = folder + "target/joined.bin";
+        run.target = folder + QDir::toNativeSeparators("target/joined.bin");
         EXPECT_TRUE(QDir().mkpath(folder + "target"));
         form->BitBtn22->click();
         dialogs.chooseFiles(run.sources);
@@ -249,15 +254,17 @@ struct JoinAnyTarget : JoinAnyPageFault {};
 
 TEST_F(JoinAnyTarget, ANameTooLongForTheFileSystemIsReportedAndNothingIsWritten)
 {
-    JoinRun run = prepare(dir.file("first/"));
-    run.target = dir.file("first/target/") + QString(252, 't') + ".bin";
+    JoinRun run = prepare(folderNamed("first"));
+    run.target = folderNamed("first/target") + QString(252, 't') + ".bin";
     dialogs.chooseFile(run.target);
     form->BitBtn21->click();
     noteBefore(run.sources);
     join(run);
-    const QString reason = test::reasonCreatingFails(run.target);
-    EXPECT_FALSE(reason.isEmpty());
-    expectFailureHandled("Cannot create file \"" + run.target + "\". " + reason + ".", pageControls(), bar());
+    // The file system refuses the name; the target's volume check finds it
+    // first and says why in words of its own, whatever the system's are.
+    EXPECT_FALSE(test::reasonCreatingFails(run.target).isEmpty());
+    expectFailureHandled("Cannot create file \"" + run.target + "\". " + corvane::nameTooLongReason() + ".",
+                         pageControls(), bar());
     EXPECT_TRUE(QDir(dir.file("first/target")).isEmpty());
 }
 

@@ -86,7 +86,7 @@ const PieceFault kPieceFaults[] = {
      }},
     {"PieceNameTooLongForTheFileSystem",
      [](PieceRun &run) {
-         run.piece = QFileInfo(run.piece).path() + "/" + QString(260, 'p') + ".txt";
+         run.piece = QDir::toNativeSeparators(QFileInfo(run.piece).path() + "/" + QString(260, 'p') + ".txt");
          const QString reason = test::reasonCreatingFails(run.piece);
          EXPECT_FALSE(reason.isEmpty());
          return "Cannot create file \"" + run.piece + "\". " + reason + ".";
@@ -112,7 +112,7 @@ TEST_P(ManualSplitPageFault, APieceThatFailsLeavesNothingBehindAndCanBeSavedAgai
     if (GetParam().needsFullDevice && !test::isCharacterDevice("/dev/full"))
         GTEST_SKIP() << "no /dev/full on this system";
     const QByteArray bytes = fortyLines();
-    PieceRun run{dir.write("notes.txt", bytes), dir.file("pieces/piece1.txt")};
+    PieceRun run{dir.write("notes.txt", bytes), QDir::toNativeSeparators(dir.file("pieces/piece1.txt"))};
     ASSERT_TRUE(QDir().mkdir(dir.file("pieces")));
     page.open(run.source);
     ASSERT_TRUE(page.clickAt(kPoint));

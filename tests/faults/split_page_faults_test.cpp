@@ -3,6 +3,7 @@
 // gone, nothing held open, the source unchanged, and a new split works.
 #include "page_fault_fixture.h"
 
+#include "platform/volume.h"
 #include "support/error_text.h"
 #include "support/special_files.h"
 #include "widgets/pixelprogressbar.h"
@@ -110,9 +111,10 @@ const SplitFault kSplitFaults[] = {
      SplitFault::SymbolicLinks},
     {"PartNameTooLongForTheFileSystem", nullptr, // a source name of 250 bytes
      [](const SplitRun &run) {
-         const QString reason = test::reasonCreatingFails(run.part(1));
-         EXPECT_FALSE(reason.isEmpty());
-         return "Cannot create file \"" + run.part(1) + "\". " + reason + ".";
+         // The file system refuses the name; the volume check finds it
+         // first and says why in words of its own, whatever the system's are.
+         EXPECT_FALSE(test::reasonCreatingFails(run.part(1)).isEmpty());
+         return "Cannot create file \"" + run.part(1) + "\". " + corvane::nameTooLongReason() + ".";
      }},
 };
 

@@ -19,6 +19,15 @@ namespace {
 
 const char *kTargetIsSource = "One of the source files selected as target file. Please, select different target file!";
 
+// The list shows each file in the system's own spelling.
+QStringList listed(const QStringList &paths)
+{
+    QStringList spelled;
+    for (const QString &path : paths)
+        spelled << QDir::toNativeSeparators(path);
+    return spelled;
+}
+
 struct JoinAnyPage : corvane::test::JoinPageTest {
     QList<QPushButton *> runButtons() const
     {
@@ -173,7 +182,7 @@ TEST_F(JoinAnyPage, SourceFilesAddsWithoutExactDuplicates)
 {
     addSources({"/d/a.bin", "/d/b.bin", "/d/a.bin"});
     addSources({"/d/b.bin", "/d/A.bin", "/d/c.bin"});
-    EXPECT_EQ(itemsOf(form->ListBox1), QStringList({"/d/a.bin", "/d/b.bin", "/d/A.bin", "/d/c.bin"}));
+    EXPECT_EQ(itemsOf(form->ListBox1), listed({"/d/a.bin", "/d/b.bin", "/d/A.bin", "/d/c.bin"}));
     dialogs.cancelFileDialog();
     form->BitBtn19->click();
     EXPECT_EQ(form->ListBox1->count(), 4);
@@ -191,13 +200,13 @@ TEST_F(JoinAnyPage, FilesChosenTogetherAreListedInTheirNumbersOrder)
     std::sort(dialogOrder.begin(), dialogOrder.end());
     ASSERT_NE(dialogOrder, parts);
     addSources(dialogOrder);
-    EXPECT_EQ(itemsOf(form->ListBox1), parts);
+    EXPECT_EQ(itemsOf(form->ListBox1), listed(parts));
 
     form->BitBtn22->click();
     addSources({"/d/x_part_10"});
     addSources({"/d/x_part_2"});
     addSources({"/d/x_part_1"});
-    EXPECT_EQ(itemsOf(form->ListBox1), QStringList({"/d/x_part_10", "/d/x_part_2", "/d/x_part_1"}));
+    EXPECT_EQ(itemsOf(form->ListBox1), listed({"/d/x_part_10", "/d/x_part_2", "/d/x_part_1"}));
 }
 
 TEST_F(JoinAnyPage, ListButtonsMoveRemoveAndClearAsTheListBoxShows)
@@ -206,12 +215,12 @@ TEST_F(JoinAnyPage, ListButtonsMoveRemoveAndClearAsTheListBoxShows)
 
     selectRows({1});
     form->BitBtn24->click(); // Move Down on item 2 of 4
-    EXPECT_EQ(itemsOf(form->ListBox1), QStringList({"/d/1", "/d/3", "/d/2", "/d/4"}));
+    EXPECT_EQ(itemsOf(form->ListBox1), listed({"/d/1", "/d/3", "/d/2", "/d/4"}));
     EXPECT_EQ(form->ListBox1->currentRow(), 2);
     EXPECT_EQ(selectedRows(), QList<int>({2}));
 
     form->BitBtn25->click(); // and back up
-    EXPECT_EQ(itemsOf(form->ListBox1), QStringList({"/d/1", "/d/2", "/d/3", "/d/4"}));
+    EXPECT_EQ(itemsOf(form->ListBox1), listed({"/d/1", "/d/2", "/d/3", "/d/4"}));
     EXPECT_EQ(form->ListBox1->currentRow(), 1);
     EXPECT_EQ(selectedRows(), QList<int>({1}));
 
@@ -227,7 +236,7 @@ TEST_F(JoinAnyPage, ListButtonsMoveRemoveAndClearAsTheListBoxShows)
 
     selectRows({0, 2});
     form->BitBtn23->click(); // Remove items 1 and 3 of 4
-    EXPECT_EQ(itemsOf(form->ListBox1), QStringList({"/d/2", "/d/4"}));
+    EXPECT_EQ(itemsOf(form->ListBox1), listed({"/d/2", "/d/4"}));
     form->ListBox1->clearSelection();
     form->BitBtn23->click();
     EXPECT_EQ(form->ListBox1->count(), 2);

@@ -258,7 +258,7 @@ TEST_F(ManualJoin, FileThatCannotBeOpenedIsReportedAndChangesNothing)
 TEST_F(ManualJoin, TargetThatCannotBeCreatedIsReportedAndChangesNothing)
 {
     addToEnd(file("in.txt", "text"));
-    const QString target = folder.file("no such folder/joined.txt");
+    const QString target = QDir::toNativeSeparators(folder.file("no such folder/joined.txt"));
     dialogs.chooseFile(target);
     form->BitBtn29->click();
     ASSERT_EQ(dialogs.failureReports.size(), 1);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,7 +295,8 @@ TEST_F(ManualSplit, APieceThatCannotBeCreatedLeavesTheViewAndTheOffsetAsTheyWere
     const QString unwritable = dir.file("no/such/folder/piece");
     cut(unwritable);
     ASSERT_EQ(dialogs.failureReports.size(), 1);
-    EXPECT_TRUE(dialogs.failureReports[0].startsWith("Cannot create file \"" + unwritable + "\". "));
+    EXPECT_TRUE(dialogs.failureReports[0].startsWith("Cannot create file \"" + QDir::toNativeSeparators(unwritable)
+                                                     + "\". "));
     EXPECT_EQ(form->SplitOffset, 0);
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_TRUE(form->SplitStarted);

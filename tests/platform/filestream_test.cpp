@@ -51,6 +51,30 @@ TEST(FileStream, CopyMovesBothPositionsByTheCountAcrossBlockBoundaries)
     EXPECT_EQ(test::readAll(dir.file("copy.bin")), source.left(expected));
 }
 
+TEST(FileStream, AReadAtAnOffsetLeavesTheNextReadWhereItWas)
+{
+    TempFolder dir;
+    const QByteArray bytes = test::patternBytes(100);
+    FileStream in = FileStream::openRead(dir.write("source.bin", bytes));
+    struct Case {
+        int64_t offset;
+        int64_t count;
+    };
+    // Before the first read, inside what is still to come, and past the end.
+    const Case cases[] = {{0, 3}, {60, 10}, {95, 20}, {200, 4}};
+    QByteArray seen;
+    for (const Case &c : cases) {
+        QByteArray at(int(c.count), '\0');
+        const int64_t got = in.readAt(at.data(), c.count, c.offset);
+        EXPECT_EQ(at.left(int(got)), bytes.mid(int(c.offset), int(c.count))) << "at " << c.offset;
+        char next[10];
+        const int64_t read = in.read(next, sizeof next);
+        seen.append(next, int(read));
+        EXPECT_EQ(in.position(), seen.size());
+    }
+    EXPECT_EQ(seen, bytes.left(seen.size()));
+}
+
 TEST(FileStream, CopyPastTheEndOfTheSourceIsAReadError)
 {
     TempFolder dir;

@@ -9,6 +9,7 @@
 #include "support/window_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,10 +167,12 @@ TEST_F(AutoSplitPage, OpenFileShowsTheSizeInWholeKilobytesAndResetsTheOutputFold
 TEST_F(AutoSplitPage, OutputDirTakesTheChosenFolderAndCancelKeepsTheOldOne)
 {
     chooseOutputFolder("/srv/parts");
-    EXPECT_EQ(form->Edit8->text(), "/srv/parts");
+    // Shown in the system's own spelling.
+    const QString shown = QDir::toNativeSeparators("/srv/parts");
+    EXPECT_EQ(form->Edit8->text(), shown);
     EXPECT_EQ(dialogs.folderChooserTitles, QStringList{"Select a folder"});
     chooseOutputFolder("");
-    EXPECT_EQ(form->Edit8->text(), "/srv/parts");
+    EXPECT_EQ(form->Edit8->text(), shown);
 }
 
 TEST_F(AutoSplitPage, TheUnitListFollowsTheSizeTextAndTheLabelShowsTheTrueProduct)

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace corvane;
 using corvane::test::TempFolder;
@@ -134,7 +136,9 @@ QProcessEnvironment windowsEnvironment(const TempFolder &bin, bool certutil, boo
     return environment;
 }
 
-ScriptRun runWindows(const SetOnDisk &set, const QProcessEnvironment &environment)
+// cmd's arguments that run the set's Windows script, through a batch file
+// written into `launcher`.
+QStringList windowsCommand(const SetOnDisk &set, const TempFolder &launcher)
 {
     // The script is started from a line of a batch file, by its full path in
     // quotes, as a user would type it; a command line of cmd's own /c would
@@ -143,22 +147,28 @@ ScriptRun runWindows(const SetOnDisk &set, const QProcessEnvironment &environmen
     // spelt in the line's code page (wine's cmd matches no pattern in
     // quotes, so the folder's path must hold no blank).
     EXPECT_TRUE(QFile::exists(set.folder.file(windowsJoinScriptName(set.set.fileName))));
-    const TempFolder launcher;
     const QString pattern = QDir::toNativeSeparators(set.folder.file(QStringLiteral("*.join.cmd")));
     EXPECT_FALSE(pattern.contains(QLatin1Char(' '))) << pattern.toStdString();
     launcher.write(QStringLiteral("run.cmd"), "@for %%s in (" + pattern.toUtf8() + ") do @\"%%~fs\"\r\n");
-    return runFromElsewhere(QStringLiteral("cmd.exe"),
-                            {QStringLiteral("/d"), QStringLiteral("/c"),
-                             QDir::toNativeSeparators(launcher.file(QStringLiteral("run.cmd")))},
-                            environment);
+    return {QStringLiteral("/d"), QStringLiteral("/c"),
+            QDir::toNativeSeparators(launcher.file(QStringLiteral("run.cmd")))};
 }
 
-ScriptRun runWindows(const SetOnDisk &set)
+ScriptRun runWindows(const SetOnDisk &set, const QProcessEnvironment &environment)
+{
+    const TempFolder launcher;
+    return runFromElsewhere(QStringLiteral("cmd.exe"), windowsCommand(set, launcher), environment);
+}
+
+// The environment with the stand-in certutil first on the PATH.
+const QProcessEnvironment &certutilEnvironment()
 {
     static const TempFolder bin;
     static const QProcessEnvironment environment = windowsEnvironment(bin, true);
-    return runWindows(set, environment);
+    return environment;
 }
+
+ScriptRun runWindows(const SetOnDisk &set) { return runWindows(set, certutilEnvironment()); }
 
 // Every script that can be run here, by a label for the failure messages.
 struct Runner {
@@ -416,6 +426,43 @@ TEST(JoinScripts, WindowsScriptFindsItsChecksumToolOrSaysThereIsNone)
 
 // A failure while the parts are joined removes the half-joined file: a cat
 // that fails after writing a little, and one that writes more than it read.
+// cmd's random numbers start from the clock: scripts started in the same
+// second draw the same ones. Each still checks its own parts' checksums with
+// a temporary file no other script takes.
+TEST(JoinScripts, WindowsScriptsStartedTogetherEachCheckTheirOwnChecksums)
+{
+    if (!kWindowsBuild)
+        GTEST_SKIP() << "the Windows script runs in the Windows test run";
+    constexpr int kScripts = 3;
+    std::vector<std::unique_ptr<SetOnDisk>> sets;
+    std::vector<std::unique_ptr<TempFolder>> launchers;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int k = 0; k < kScripts; ++k) {
+        sets.push_back(std::make_unique<SetOnDisk>(QStringLiteral("movie.avi"), 3 * kPartSize + 1 + k));
+        launchers.push_back(std::make_unique<TempFolder>());
+        auto process = std::make_unique<QProcess>();
+        process->setWorkingDirectory(launchers.back()->path());
+        process->setProcessEnvironment(certutilEnvironment());
+        process->setProgram(QStringLiteral("cmd.exe"));
+        process->setArguments(windowsCommand(*sets.back(), *launchers.back()));
+        processes.push_back(std::move(process));
+    }
+    for (auto &process : processes) {
+        process->start();
+        process->closeWriteChannel();
+    }
+    for (int k = 0; k < kScripts; ++k) {
+        SCOPED_TRACE(k);
+        QProcess &process = *processes[k];
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 0) << out.toStdString() << err.toStdString();
+        EXPECT_TRUE(out.contains("All 4 parts have their sizes and checksums.")) << out.toStdString();
+        EXPECT_EQ(test::readAll(sets[k]->joined()), sets[k]->content);
+    }
+}
+
 TEST(JoinScripts, PosixScriptRemovesWhatItHalfJoined)
 {
     const QStringList shells = posixShells();
