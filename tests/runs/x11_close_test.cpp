@@ -24,6 +24,8 @@ public:
     Child(const test::X11Desktop &desktop, const QStringList &arguments)
     {
         process_.setProcessEnvironment(desktop.environment());
+        // What the program says of a crash shows in the test's own output.
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(DESKTOP_RUN_CHILD), arguments);
     }
     ~Child()

@@ -3,6 +3,7 @@
 // uses, for tests of what the desktop asks of the program's windows; wmctrl
 // asks it as a user's close button does. Stopped when the object goes.
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -92,6 +93,15 @@ public:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.path() + QStringLiteral("/cache"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        // On a real display the system's D-Bus library keeps a buffer to the
+        // program's end; a sanitized build's leak check is about our code.
+        const QString suppressions = home_.path() + QStringLiteral("/leaks.supp");
+        QFile file(suppressions);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write("leak:libdbus-1.so\n");
+        const QString leakOptions = env.value(QStringLiteral("LSAN_OPTIONS"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), (leakOptions.isEmpty() ? QString() : leakOptions + QLatin1Char(':'))
+                                                       + QStringLiteral("suppressions=") + suppressions);
         return env;
     }
 
